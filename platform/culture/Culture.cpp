@@ -1,0 +1,180 @@
+#include "platform/culture/Culture.h"
+
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+#include <unicode/ucurr.h>
+#include <unicode/uloc.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace Platform {
+
+namespace {
+
+namespace number = icu::number;
+
+// Everything formatting needs for one culture. Immutable once built, so readers share it without
+// holding the lock; ICU's localized formatters are safe to use from several threads at once.
+struct CultureState {
+    std::string name;
+    icu::Locale locale;
+    number::LocalizedNumberFormatter base;      // no precision set: callers add theirs
+    number::LocalizedNumberFormatter integer;   // whole numbers, grouped
+    number::LocalizedNumberFormatter integerNoGroups;
+};
+
+number::LocalizedNumberFormatter MakeBase(const icu::Locale& locale) {
+    // ON_ALIGNED groups every number, also where a culture would leave four-digit ones alone
+    // (es-ES "1234"), so the grouped texts look alike in every culture. HALFUP is ICU's half
+    // away from zero; NEGATIVE drops the sign of a value that rounds to zero ("-0").
+    return number::NumberFormatter::withLocale(locale)
+        .grouping(UNUM_GROUPING_ON_ALIGNED)
+        .roundingMode(UNUM_ROUND_HALFUP)
+        .sign(UNUM_SIGN_NEGATIVE);
+}
+
+std::shared_ptr<const CultureState> MakeState(const icu::Locale& locale, std::string name) {
+    auto base = MakeBase(locale);
+    auto integer = base.precision(number::Precision::integer());
+    auto integerNoGroups = integer.grouping(UNUM_GROUPING_OFF);
+    return std::make_shared<const CultureState>(
+        CultureState{std::move(name), locale, std::move(base), std::move(integer), std::move(integerNoGroups)});
+}
+
+std::shared_ptr<const CultureState> MakeInvariant() { return MakeState(icu::Locale::getRoot(), ""); }
+
+std::shared_ptr<const CultureState> MakeSystem() {
+    const icu::Locale& system = icu::Locale::getDefault();
+    const std::string id = system.getName();
+    // ICU reads "C" and "POSIX" as en_US_POSIX, whose numbers have no groups at all; a system
+    // without a language setting gets the invariant culture instead.
+    if (id.empty() || id == "en_US_POSIX" || id == "c" || id == "C")
+        return MakeInvariant();
+    UErrorCode status = U_ZERO_ERROR;
+    std::string tag = system.toLanguageTag<std::string>(status);
+    if (U_FAILURE(status) || tag == "und")
+        return MakeInvariant();
+    return MakeState(system, std::move(tag));
+}
+
+std::mutex g_mutex;
+std::shared_ptr<const CultureState> g_state; // guarded by g_mutex; built on first use
+
+std::shared_ptr<const CultureState> Current() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!g_state)
+        g_state = MakeSystem();
+    return g_state;
+}
+
+std::string ToUtf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+std::string Format(const number::LocalizedNumberFormatter& formatter, double value) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text = formatter.formatDouble(value, status).toString(status);
+    return U_FAILURE(status) ? std::string() : ToUtf8(text);
+}
+
+} // namespace
+
+std::string Culture::CurrentName() { return Current()->name; }
+
+bool Culture::SetCurrent(std::string_view name) {
+    std::shared_ptr<const CultureState> next;
+    if (name.empty()) {
+        next = MakeInvariant();
+    } else {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Locale locale =
+            icu::Locale::forLanguageTag(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())), status);
+        if (U_FAILURE(status) || locale.isBogus())
+            return false;
+        std::string tag = locale.toLanguageTag<std::string>(status);
+        if (U_FAILURE(status))
+            return false;
+        next = MakeState(locale, std::move(tag));
+    }
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_state = std::move(next);
+    return true;
+}
+
+std::string Culture::FormatInteger(std::int64_t value, bool bGrouping) {
+    const auto state = Current();
+    UErrorCode status = U_ZERO_ERROR;
+    const auto& formatter = bGrouping ? state->integer : state->integerNoGroups;
+    const icu::UnicodeString text = formatter.formatInt(value, status).toString(status);
+    return U_FAILURE(status) ? std::string() : ToUtf8(text);
+}
+
+std::string Culture::FormatFixed(double value, int iFractionDigits, bool bGrouping) {
+    const auto state = Current();
+    if (iFractionDigits <= 0 && bGrouping)
+        return Format(state->integer, value);
+    if (iFractionDigits <= 0)
+        return Format(state->integerNoGroups, value);
+    const int digits = iFractionDigits > 15 ? 15 : iFractionDigits;
+    auto formatter = state->base.precision(number::Precision::fixedFraction(digits));
+    return Format(bGrouping ? formatter : formatter.grouping(UNUM_GROUPING_OFF), value);
+}
+
+std::optional<std::string> Culture::FormatDecimal(std::string_view decimalText, bool bGrouping) {
+    if (decimalText.empty())
+        return std::nullopt;
+    const auto state = Current();
+    auto formatter = state->base.precision(number::Precision::unlimited());
+    if (!bGrouping)
+        formatter = formatter.grouping(UNUM_GROUPING_OFF);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text =
+        formatter
+            .formatDecimal(icu::StringPiece(decimalText.data(), static_cast<int32_t>(decimalText.size())), status)
+            .toString(status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return ToUtf8(text);
+}
+
+int Culture::CompareIgnoreCase(std::string_view a, std::string_view b) {
+    const auto ua = icu::UnicodeString::fromUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())));
+    const auto ub = icu::UnicodeString::fromUTF8(icu::StringPiece(b.data(), static_cast<int32_t>(b.size())));
+    return ua.caseCompare(ub, U_FOLD_CASE_DEFAULT);
+}
+
+std::optional<std::string> Culture::CurrencySymbolForCode(std::string_view code) {
+    if (code.size() != 3)
+        return std::nullopt;
+    const std::string wanted(code);
+    const int32_t count = uloc_countAvailable();
+    for (int32_t i = 0; i < count; ++i) {
+        const char* id = uloc_getAvailable(i);
+        const icu::Locale locale(id);
+        const char* country = locale.getCountry();
+        // A specific culture names a country; numeric UN regions ("001", "419") have no currency.
+        if (country[0] == '\0' || (country[0] >= '0' && country[0] <= '9'))
+            continue;
+        UErrorCode status = U_ZERO_ERROR;
+        UChar currency[4] = {};
+        ucurr_forLocale(id, currency, 4, &status);
+        if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING)
+            continue;
+        if (ToUtf8(icu::UnicodeString(currency)) != wanted)
+            continue;
+        UBool isChoiceFormat = false;
+        int32_t length = 0;
+        const UChar* symbol = ucurr_getName(currency, id, UCURR_SYMBOL_NAME, &isChoiceFormat, &length, &status);
+        if (U_FAILURE(status) || symbol == nullptr)
+            continue;
+        return ToUtf8(icu::UnicodeString(symbol, length));
+    }
+    return std::nullopt;
+}
+
+} // namespace Platform
