@@ -1,0 +1,439 @@
+// PrefsStore on SQLite: one table `prefs` (key BLOB, type INTEGER, value). The database runs in
+// WAL mode with synchronous=FULL, so each autocommitted statement is on disk when it returns and
+// a killed process leaves either the old or the new value. Keys and text values are bound as
+// blobs (any bytes, NUL included); floats are stored as their 32-bit pattern so that NaN, -0 and
+// every payload come back bit for bit (SQLite would turn a NaN REAL into NULL).
+
+#include "platform/storage/PrefsStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+#include <utility>
+
+namespace Platform {
+
+namespace {
+
+// The type column. Stored in files: never renumber.
+enum StoredType : int { STORED_INT = 0, STORED_FLOAT = 1, STORED_LONG = 2, STORED_TEXT = 3 };
+
+// sqlite3_bind_blob64 treats a null pointer as SQL NULL, so empty keys and texts point here.
+constexpr char kEmptyBytes[1] = {0};
+
+const char* BytesOf(std::string_view bytes) { return bytes.empty() ? kEmptyBytes : bytes.data(); }
+
+std::string ColumnBytes(sqlite3_stmt* statement, int column) {
+    const int size = sqlite3_column_bytes(statement, column);
+    const void* data = sqlite3_column_blob(statement, column);
+    if (size <= 0 || data == nullptr)
+        return {};
+    return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+std::uint32_t FloatBits(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float BitsFloat(std::uint32_t bits) {
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Decodes one row; nullopt for a row this code did not write (unknown type or value class),
+// which then reads as absent and is replaced by the next write of its key.
+std::optional<PrefsValue> DecodeValue(sqlite3_stmt* row) {
+    const int type = sqlite3_column_int(row, 1);
+    const int valueClass = sqlite3_column_type(row, 2);
+    if (type == STORED_TEXT) {
+        if (valueClass != SQLITE_BLOB && valueClass != SQLITE_TEXT)
+            return std::nullopt;
+        return PrefsValue(ColumnBytes(row, 2));
+    }
+    if (valueClass != SQLITE_INTEGER)
+        return std::nullopt;
+    const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+    switch (type) {
+    case STORED_INT:
+        if (number < INT32_MIN || number > INT32_MAX)
+            return std::nullopt;
+        return PrefsValue(static_cast<std::int32_t>(number));
+    case STORED_FLOAT:
+        if (number < 0 || number > static_cast<sqlite3_int64>(UINT32_MAX))
+            return std::nullopt;
+        return PrefsValue(BitsFloat(static_cast<std::uint32_t>(number)));
+    case STORED_LONG:
+        return PrefsValue(static_cast<std::int64_t>(number));
+    default:
+        return std::nullopt;
+    }
+}
+
+// How an attempt to open the database ended.
+enum class OpenOutcome {
+    Opened,
+    Unreadable, // the file is there but is not a database we can read: move it aside
+    Failed,     // nothing wrong with the file, or no file at all: do not touch it
+};
+
+bool IsUnreadableCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+bool IsCantOpenCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_AUTH;
+}
+
+// "20261223T065900Z": the moment a file was moved aside, in UTC.
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    std::filesystem::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+// Writes `message` to standard error as exactly one line: SQLite's integrity report runs over
+// several lines and a path may hold a line break, so control characters become spaces.
+void SayOneLine(std::string message) {
+    for (char& c : message)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
+    message.push_back('\n');
+    std::fputs(message.c_str(), stderr);
+}
+
+// SQLite's companion files: a stale log left beside a fresh database would be replayed into it,
+// so they move together with the main file.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// Renames `path` and its companions to "<path>.corrupt-<stamp>[-n]". Answers the new main path,
+// or empty when the main file or a companion could not be moved.
+std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& error) {
+    const std::string base = ".corrupt-" + UtcStamp();
+    std::filesystem::path target = WithSuffix(path, base);
+    std::error_code code;
+    for (int attempt = 2; std::filesystem::symlink_status(target, code).type() !=
+                              std::filesystem::file_type::not_found;
+         ++attempt) {
+        target = WithSuffix(path, base + "-" + std::to_string(attempt));
+    }
+    std::filesystem::rename(path, target, code);
+    if (code) {
+        error = code.message();
+        return {};
+    }
+    for (const char* companion : kCompanions) {
+        const std::filesystem::path from = WithSuffix(path, companion);
+        if (std::filesystem::symlink_status(from, code).type() == std::filesystem::file_type::not_found)
+            continue;
+        std::filesystem::rename(from, WithSuffix(target, companion), code);
+        if (code) {
+            error = code.message();
+            return {};
+        }
+    }
+    return target;
+}
+
+} // namespace
+
+struct PrefsStore::Database {
+    sqlite3* connection = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* clear = nullptr;
+    std::string error; // the message of the last failure, for the one-line reports
+
+    Database() = default;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database() { Close(false); }
+
+    // `keepFiles`: leave the files exactly as found (no checkpoint into a file being moved aside).
+    void Close(bool keepFiles) {
+        sqlite3_finalize(upsert);
+        sqlite3_finalize(remove);
+        sqlite3_finalize(clear);
+        upsert = remove = clear = nullptr;
+        if (connection != nullptr) {
+            if (keepFiles)
+                sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_close_v2(connection);
+            connection = nullptr;
+        }
+    }
+
+    int Fail(int code) {
+        error = connection != nullptr ? sqlite3_errmsg(connection) : sqlite3_errstr(code);
+        return code;
+    }
+
+    int Execute(const char* sql) {
+        const int code = sqlite3_exec(connection, sql, nullptr, nullptr, nullptr);
+        return code == SQLITE_OK ? code : Fail(code);
+    }
+
+    // Runs a one-row pragma and answers its first column.
+    int QueryText(const char* sql, std::string& answer) {
+        sqlite3_stmt* statement = nullptr;
+        int code = sqlite3_prepare_v2(connection, sql, -1, &statement, nullptr);
+        if (code == SQLITE_OK) {
+            code = sqlite3_step(statement);
+            if (code == SQLITE_ROW) {
+                answer = ColumnBytes(statement, 0);
+                code = SQLITE_OK;
+            }
+        }
+        if (code != SQLITE_OK)
+            Fail(code);
+        sqlite3_finalize(statement);
+        return code;
+    }
+
+    OpenOutcome Classify(int code, const std::filesystem::path& path) {
+        if (IsUnreadableCode(code))
+            return OpenOutcome::Unreadable;
+        std::error_code ignored;
+        if (IsCantOpenCode(code) && std::filesystem::is_regular_file(path, ignored))
+            return OpenOutcome::Unreadable;
+        return OpenOutcome::Failed;
+    }
+
+    OpenOutcome Open(const std::filesystem::path& path,
+                     std::map<std::string, PrefsValue, std::less<>>& entries) {
+        std::error_code folderError;
+        if (path.has_parent_path())
+            std::filesystem::create_directories(path.parent_path(), folderError);
+        if (folderError) {
+            error = folderError.message();
+            return OpenOutcome::Failed;
+        }
+        // The store serialises its own calls, so SQLite's per-connection mutex is not needed.
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        int code = sqlite3_open_v2(path.c_str(), &connection, flags, nullptr);
+        if (code != SQLITE_OK)
+            return Classify(Fail(code), path);
+        sqlite3_extended_result_codes(connection, 1);
+        // Another process holding a write lock gets a moment to finish before a call fails.
+        sqlite3_busy_timeout(connection, 2000);
+
+        std::string answer;
+        // WAL where the file system supports it; otherwise the rollback journal, which with
+        // synchronous=FULL is just as durable, only slower.
+        if ((code = QueryText("PRAGMA journal_mode=WAL", answer)) != SQLITE_OK)
+            return Classify(code, path);
+        if ((code = Execute("PRAGMA synchronous=FULL")) != SQLITE_OK)
+            return Classify(code, path);
+        if ((code = QueryText("PRAGMA quick_check", answer)) != SQLITE_OK)
+            return Classify(code, path);
+        if (answer != "ok") {
+            // The report lists every damaged page; its start says enough.
+            error = "integrity check: " + answer.substr(0, 160);
+            return OpenOutcome::Unreadable;
+        }
+        if ((code = Execute("CREATE TABLE IF NOT EXISTS prefs("
+                            "key BLOB PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)")) != SQLITE_OK)
+            return Classify(code, path);
+        if ((code = Load(entries)) != SQLITE_OK)
+            return Classify(code, path);
+        if ((code = Prepare("INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", upsert)) !=
+                SQLITE_OK ||
+            (code = Prepare("DELETE FROM prefs WHERE key = ?1", remove)) != SQLITE_OK ||
+            (code = Prepare("DELETE FROM prefs", clear)) != SQLITE_OK)
+            return Classify(code, path);
+        return OpenOutcome::Opened;
+    }
+
+    int Prepare(const char* sql, sqlite3_stmt*& statement) {
+        const int code = sqlite3_prepare_v3(connection, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+        return code == SQLITE_OK ? code : Fail(code);
+    }
+
+    int Load(std::map<std::string, PrefsValue, std::less<>>& entries) {
+        sqlite3_stmt* statement = nullptr;
+        int code = sqlite3_prepare_v2(connection, "SELECT key, type, value FROM prefs", -1, &statement, nullptr);
+        if (code != SQLITE_OK)
+            return Fail(code);
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+            std::optional<PrefsValue> value = DecodeValue(statement);
+            if (value)
+                entries.insert_or_assign(ColumnBytes(statement, 0), std::move(*value));
+        }
+        sqlite3_finalize(statement);
+        if (code != SQLITE_DONE) {
+            entries.clear();
+            return Fail(code);
+        }
+        return SQLITE_OK;
+    }
+
+    // Runs a prepared statement to completion; one autocommitted transaction.
+    bool Run(sqlite3_stmt* statement) {
+        const int code = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (code != SQLITE_DONE) {
+            Fail(code);
+            return false;
+        }
+        return true;
+    }
+
+    bool Upsert(std::string_view key, const PrefsValue& value) {
+        sqlite3_bind_blob64(upsert, 1, BytesOf(key), key.size(), SQLITE_STATIC);
+        if (const auto* number = std::get_if<std::int32_t>(&value)) {
+            sqlite3_bind_int(upsert, 2, STORED_INT);
+            sqlite3_bind_int64(upsert, 3, *number);
+        } else if (const auto* real = std::get_if<float>(&value)) {
+            sqlite3_bind_int(upsert, 2, STORED_FLOAT);
+            sqlite3_bind_int64(upsert, 3, static_cast<sqlite3_int64>(FloatBits(*real)));
+        } else if (const auto* wide = std::get_if<std::int64_t>(&value)) {
+            sqlite3_bind_int(upsert, 2, STORED_LONG);
+            sqlite3_bind_int64(upsert, 3, *wide);
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_int(upsert, 2, STORED_TEXT);
+            sqlite3_bind_blob64(upsert, 3, BytesOf(text), text.size(), SQLITE_STATIC);
+        }
+        return Run(upsert);
+    }
+
+    bool Remove(std::string_view key) {
+        sqlite3_bind_blob64(remove, 1, BytesOf(key), key.size(), SQLITE_STATIC);
+        return Run(remove);
+    }
+};
+
+PrefsStore::PrefsStore(std::filesystem::path path) : m_path(std::move(path)) {
+    if (m_path.empty())
+        return;
+    auto database = std::make_unique<Database>();
+    OpenOutcome outcome = database->Open(m_path, m_entries);
+    if (outcome == OpenOutcome::Unreadable) {
+        const std::string reason = database->error;
+        database->Close(true);
+        m_entries.clear();
+        std::string moveError;
+        m_movedAsidePath = MoveAside(m_path, moveError);
+        if (m_movedAsidePath.empty()) {
+            SayOneLine("Preferences: " + m_path.string() + " is unreadable (" + reason +
+                       ") and could not be moved aside (" + moveError +
+                       "); settings will last until the game closes");
+            return;
+        }
+        SayOneLine("Preferences: " + m_path.string() + " was unreadable (" + reason +
+                   "); kept it as " + m_movedAsidePath.string() + " and started afresh");
+        database = std::make_unique<Database>();
+        outcome = database->Open(m_path, m_entries);
+    }
+    if (outcome != OpenOutcome::Opened) {
+        SayOneLine("Preferences: cannot open " + m_path.string() + " (" + database->error +
+                   "); settings will last until the game closes");
+        m_entries.clear();
+        return;
+    }
+    m_database = std::move(database);
+}
+
+PrefsStore::~PrefsStore() = default;
+
+template <class T> std::optional<T> PrefsStore::Get(std::string_view key) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_entries.find(key);
+    if (found == m_entries.end())
+        return std::nullopt;
+    if (const T* value = std::get_if<T>(&found->second))
+        return *value;
+    return std::nullopt;
+}
+
+template std::optional<std::int32_t> PrefsStore::Get<std::int32_t>(std::string_view) const;
+template std::optional<float> PrefsStore::Get<float>(std::string_view) const;
+template std::optional<std::int64_t> PrefsStore::Get<std::int64_t>(std::string_view) const;
+template std::optional<std::string> PrefsStore::Get<std::string>(std::string_view) const;
+
+bool PrefsStore::Set(std::string_view key, PrefsValue value) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const bool bDurable = Write(key, &value);
+    const auto found = m_entries.find(key);
+    if (found != m_entries.end())
+        found->second = std::move(value);
+    else
+        m_entries.emplace(std::string(key), std::move(value));
+    return bDurable;
+}
+
+bool PrefsStore::HasKey(std::string_view key) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_entries.find(key) != m_entries.end();
+}
+
+bool PrefsStore::DeleteKey(std::string_view key) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto found = m_entries.find(key);
+    if (found == m_entries.end())
+        return true;
+    const bool bDurable = Write(key, nullptr);
+    m_entries.erase(found);
+    return bDurable;
+}
+
+bool PrefsStore::DeleteAll() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_entries.clear();
+    if (!m_database)
+        return false;
+    if (m_database->Run(m_database->clear))
+        return true;
+    ReportWriteFailure();
+    return false;
+}
+
+bool PrefsStore::Save() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_database)
+        return false;
+    // PASSIVE: never waits for other readers; whatever it cannot fold now is folded later.
+    return m_database->Execute("PRAGMA wal_checkpoint(PASSIVE)") == SQLITE_OK;
+}
+
+bool PrefsStore::isPersistent() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_database != nullptr;
+}
+
+bool PrefsStore::Write(std::string_view key, const PrefsValue* value) {
+    if (!m_database)
+        return false;
+    const bool bDurable = value != nullptr ? m_database->Upsert(key, *value) : m_database->Remove(key);
+    if (!bDurable)
+        ReportWriteFailure();
+    return bDurable;
+}
+
+void PrefsStore::ReportWriteFailure() {
+    // Once per store: a full disk would otherwise repeat the line on every change.
+    if (m_bWriteFailureReported)
+        return;
+    m_bWriteFailureReported = true;
+    SayOneLine("Preferences: could not write " + m_path.string() + " (" + m_database->error +
+               "); changes last until the game closes");
+}
+
+} // namespace Platform
