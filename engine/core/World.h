@@ -1,0 +1,123 @@
+#pragma once
+// Internal: the process-wide world behind the object model, the frame loop, time, routines and
+// scenes. Other modules use SceneObject.h, Runtime.h, Time.h and Scene.h; tests may reach in.
+
+#include "engine/core/SceneObject.h"
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class World {
+public:
+    static World& Get();
+
+    // ---- objects ----
+    SceneObject* CreateObject(std::string name, Transform* parent);
+    Component* Attach(SceneObject* object, std::unique_ptr<Component> component);
+    void MarkDestroy(SceneObject* object);
+    void MarkDestroy(Component* component);
+    // Runs the destroy steps of everything marked and frees it, children first, until the queue
+    // is empty (destroy steps may mark more).
+    void FlushDestroyQueue();
+    const std::vector<Component*>& components() const { return m_components; }
+    const std::vector<SceneObject*>& roots() const { return m_roots; }
+
+    // ---- hierarchy and activation ----
+    void SetActive(SceneObject* object, bool active);
+    void SetEnabled(Component* component, bool enabled);
+    void SetParent(Transform* child, Transform* parent, bool worldPositionStays);
+    void SetSiblingIndex(Transform* transform, int index);
+    int SiblingIndex(const Transform* transform) const;
+    // While suspended, creation and enable steps wait; they run for everything built in the
+    // meantime when the outermost suspension ends (a template or scene is whole before Awake).
+    void SuspendActivation();
+    void ResumeActivation();
+    // Brings every component below `object` in line with its active state.
+    void Sync(SceneObject* object);
+
+    // ---- frame ----
+    void UpdatePhase();
+    void LateUpdatePhase();
+    void RoutinePhase(bool endOfFrame);
+    int frameIndex() const { return m_frameIndex; }
+    void BeginFrame() { ++m_frameIndex; m_inFrame = true; }
+    void EndFrame() { m_inFrame = false; }
+    bool inFrame() const { return m_inFrame; }
+
+    // ---- routines ----
+    RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Component* owner);
+    bool IsRoutineRunning(RoutineHandle handle) const;
+    size_t routineCount() const;
+
+    // ---- scenes ----
+    int activeScene() const { return m_activeScene; }
+    int NewSceneHandle() { return m_nextScene++; }
+    void activeScene(int handle) { m_activeScene = handle; }
+    static constexpr int kDontDestroyScene = 1;
+    void MoveToScene(SceneObject* root, int scene);
+
+    // Calls `call` on the component, reporting a failure instead of letting it unwind the loop.
+    template <class Fn>
+    void Invoke(Component* component, const char* step, Fn&& call);
+    void Report(const char* step, std::exception_ptr error);
+    std::function<void(const char* step, std::exception_ptr error)> m_reporter;
+
+    // Application-wide messages to the components of active objects (Layout: enabled only).
+    enum class Message { Pause, Focus, Quit, Layout };
+    void Broadcast(Message message, bool value);
+
+    // Tears down every object (with destroy steps) and routine, for a fresh world.
+    void Clear();
+
+private:
+    World() = default;
+    // Enabled, awake, active and not being destroyed: takes part in the frame.
+    static bool Runs(const Component* component);
+    void CollectSubtree(SceneObject* object, std::vector<Ref<SceneObject>>& out) const;
+    void RecomputeActive(SceneObject* object, bool parentActive);
+    void Teardown(SceneObject* object);
+    void CompactRoutines();
+    void Free(Object* object);
+    void Register(std::unique_ptr<Object> object);
+
+    std::vector<SceneObject*> m_roots;
+    std::vector<Component*> m_components; // creation order
+    std::vector<Ref<Object>> m_destroyQueue;
+    std::vector<Ref<SceneObject>> m_suspendedRoots;
+    int m_suspend = 0;
+    int m_frameIndex = 0;
+    bool m_inFrame = false;
+    bool m_componentsDirty = false;
+    int m_activeScene = 2;
+    int m_nextScene = 3;
+
+    struct RunningRoutine {
+        uint64_t id = 0;
+        Ref<Behaviour> owner;
+        Routine routine;
+        bool stopped = false;
+        int startedFrame = 0;
+    };
+    std::vector<std::unique_ptr<RunningRoutine>> m_routines;
+    uint64_t m_nextRoutineId = 1;
+    int m_routineIteration = 0; // > 0 while a phase walks m_routines
+};
+
+template <class Fn>
+void World::Invoke(Component* component, const char* step, Fn&& call) {
+    try {
+        call();
+    } catch (...) {
+        Report(step, std::current_exception());
+    }
+}
+
+} // namespace Engine
