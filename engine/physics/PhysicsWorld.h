@@ -1,0 +1,162 @@
+#pragma once
+// A 2D world of trigger shapes (circles and boxes) that reports which pairs began and ended
+// touching in each step. It knows nothing of scene objects: each shape carries an owner id that
+// its creator chooses. Contacts are buffered by Step() and read after it, so no caller code runs
+// while the world is being stepped. A steady-state step allocates nothing (buffers are reused).
+// Main thread only.
+
+#include "engine/math/Math.h"
+#include "engine/physics/PhysicsLayers.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Engine {
+
+// Identity of a shape in one PhysicsWorld: slot index and generation; generation 0 means none.
+// Stays safe to use after the shape is destroyed (the world then ignores it).
+struct ShapeId {
+    uint32_t index = 0;
+    uint32_t generation = 0;
+
+    constexpr bool operator==(const ShapeId&) const = default;
+    constexpr explicit operator bool() const { return generation != 0; }
+};
+
+// The kind of a trigger shape.
+enum class ShapeType : uint8_t { Circle, Box };
+
+// Everything a shape is: world placement, size, layer and owner. Defaults make a unit circle at
+// the origin on layer 0 ("Default").
+struct ShapeDef {
+    ShapeType type = ShapeType::Circle;
+    // Centre in world units.
+    Vector2 position;
+    // Circle radius in world units (negative counts as its magnitude).
+    float radius = 0.5f;
+    // Box width and height in world units (negative counts as its magnitude).
+    Vector2 size{1.0f, 1.0f};
+    // Box rotation, degrees counter-clockwise; circles ignore it.
+    float angle = 0.0f;
+    // Physics layer, 0..31; a shape on another value touches nothing.
+    int layer = 0;
+    // Caller's id of whatever the shape stands for; reported with its contacts.
+    uint64_t owner = 0;
+    // A disabled shape is out of the world: it touches nothing and its contacts end.
+    bool enabled = true;
+
+    // A circle of this radius at `center`.
+    static ShapeDef MakeCircle(float argRadius, Vector2 center = {});
+    // A box of this full size at `center`.
+    static ShapeDef MakeBox(Vector2 argSize, Vector2 center = {});
+};
+
+// Two shapes that began (or ended) touching, with their owners as they were at the step.
+// shapeA was created before shapeB.
+struct TriggerContact {
+    ShapeId shapeA;
+    ShapeId shapeB;
+    uint64_t ownerA = 0;
+    uint64_t ownerB = 0;
+};
+
+class PhysicsWorld {
+public:
+    // A world that filters contacts through `layers`, which must outlive it (by default the
+    // project's settings).
+    explicit PhysicsWorld(const PhysicsLayers& layers = PhysicsLayers::Project());
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Adds a shape; it takes part in contacts from the next Step().
+    ShapeId CreateShape(const ShapeDef& def);
+    // Removes a shape; its contacts are reported as ended by the next Step(). Stale ids are ignored.
+    void DestroyShape(ShapeId id);
+    // Whether the id names a live shape of this world.
+    bool IsValid(ShapeId id) const;
+    // Number of live shapes (enabled or not).
+    int shapeCount() const { return m_liveCount; }
+
+    // The shape's definition, or nullptr for a stale id. Transient: valid until the next
+    // CreateShape or DestroyShape.
+    const ShapeDef* GetShape(ShapeId id) const;
+    // Replaces a shape's definition; stale ids are ignored. Changes take effect at the next Step().
+    void SetShape(ShapeId id, const ShapeDef& def);
+    // Moves a shape's centre (world units); stale ids are ignored.
+    void SetPosition(ShapeId id, Vector2 position);
+    // Takes a shape in or out of the world; stale ids are ignored.
+    void SetEnabled(ShapeId id, bool enabled);
+
+    // Edge of a broadphase grid cell in world units; 0 (the default) chooses it each step from
+    // the shapes' sizes. Negative or non-finite values count as 0.
+    float cellSize() const { return m_cellSize; }
+    void cellSize(float worldUnits);
+
+    // Finds the pairs of enabled shapes whose layers collide and that touch now, and buffers the
+    // pairs that began touching since the previous step and those that stopped (including pairs
+    // whose shape was destroyed, disabled or moved to a layer it may not touch).
+    void Step();
+
+    // Pairs that began touching in the last Step(), ordered by (shapeA, shapeB) creation. Each
+    // contact is reported once until the pair separates and touches again. Valid until the next Step().
+    const std::vector<TriggerContact>& beginContacts() const { return m_begins; }
+    // Pairs that stopped touching in the last Step(), in the same order. Valid until the next Step().
+    const std::vector<TriggerContact>& endContacts() const { return m_ends; }
+    // Number of pairs touching after the last Step().
+    int touchingCount() const { return static_cast<int>(m_pairs.size()); }
+
+private:
+    struct Slot {
+        ShapeDef def;
+        uint32_t generation = 1;
+        uint32_t serial = 0; // creation number; 0 while the slot is free
+    };
+    // One enabled shape as seen by a step.
+    struct Proxy {
+        float minX, minY, maxX, maxY; // bounding box
+        float cx, cy;                 // centre
+        float hx, hy;                 // half extents (circle: radius, radius)
+        float cos, sin;               // box rotation
+        int32_t cellX0, cellY0, cellX1, cellY1;
+        uint32_t slot;
+        uint32_t serial;
+        uint32_t mask;  // layers it may touch
+        uint32_t layerBit;
+        ShapeType type;
+    };
+    struct CellEntry {
+        int32_t cellX, cellY;
+        uint32_t proxy;
+    };
+    struct Pair {
+        uint64_t key; // (lower serial << 32) | higher serial
+        TriggerContact contact;
+    };
+
+    void BuildProxies();
+    void FillGrid(float cell);
+    void FindPairs();
+    void TestPair(uint32_t a, uint32_t b);
+    void DiffPairs();
+
+    const PhysicsLayers* m_layers;
+    std::vector<Slot> m_slots;
+    std::vector<uint32_t> m_free;
+    uint32_t m_nextSerial = 1;
+    int m_liveCount = 0;
+    float m_cellSize = 0.0f;
+
+    // Step buffers, kept between steps so that a steady-state step allocates nothing.
+    std::vector<Proxy> m_proxies;
+    std::vector<float> m_extents;  // larger side of each proxy's bounding box, for the cell size
+    std::vector<uint32_t> m_large; // proxies too big for the grid, tested against all others
+    unsigned m_bucketBits = 4;     // the grid hashes cells into 2^m_bucketBits buckets
+    std::vector<uint32_t> m_bucketStart;
+    std::vector<CellEntry> m_entries;
+    std::vector<Pair> m_pairs;     // touching after the last step, sorted by key
+    std::vector<Pair> m_newPairs;  // being found by the current step
+    std::vector<TriggerContact> m_begins;
+    std::vector<TriggerContact> m_ends;
+};
+
+} // namespace Engine

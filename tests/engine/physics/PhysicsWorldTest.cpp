@@ -1,0 +1,246 @@
+#include "engine/physics/Narrowphase.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+using Engine::PhysicsLayers;
+using Engine::PhysicsWorld;
+using Engine::ShapeDef;
+using Engine::ShapeId;
+using Engine::TriggerContact;
+using Engine::Vector2;
+
+namespace {
+
+using OwnerPair = std::pair<uint64_t, uint64_t>;
+
+std::vector<OwnerPair> Owners(const std::vector<TriggerContact>& contacts) {
+    std::vector<OwnerPair> out;
+    for (const auto& c : contacts)
+        out.emplace_back(c.ownerA, c.ownerB);
+    return out;
+}
+
+ShapeDef Circle(float radius, Vector2 at, uint64_t owner, int layer = 0) {
+    ShapeDef def = ShapeDef::MakeCircle(radius, at);
+    def.owner = owner;
+    def.layer = layer;
+    return def;
+}
+
+class PhysicsWorldTest : public ::testing::Test {
+protected:
+    PhysicsLayers layers;
+    PhysicsWorld world{layers};
+};
+
+} // namespace
+
+TEST_F(PhysicsWorldTest, ContactBeginsOnceAndAgainAfterSeparating) {
+    const ShapeId a = world.CreateShape(Circle(1, {0, 0}, 10));
+    const ShapeId b = world.CreateShape(Circle(1, {5, 0}, 20));
+
+    world.Step();
+    EXPECT_TRUE(world.beginContacts().empty());
+
+    world.SetPosition(b, {1.5f, 0});
+    world.Step();
+    ASSERT_EQ(Owners(world.beginContacts()), (std::vector<OwnerPair>{{10, 20}}));
+    EXPECT_EQ(world.beginContacts()[0].shapeA, a);
+    EXPECT_EQ(world.beginContacts()[0].shapeB, b);
+
+    for (int i = 0; i < 3; ++i) { // still touching, and moving: no new begin
+        world.SetPosition(b, {1.0f + 0.1f * static_cast<float>(i), 0.2f});
+        world.Step();
+        EXPECT_TRUE(world.beginContacts().empty());
+        EXPECT_TRUE(world.endContacts().empty());
+        EXPECT_EQ(world.touchingCount(), 1);
+    }
+
+    world.SetPosition(b, {4, 0});
+    world.Step();
+    EXPECT_TRUE(world.beginContacts().empty());
+    EXPECT_EQ(Owners(world.endContacts()), (std::vector<OwnerPair>{{10, 20}}));
+
+    world.SetPosition(b, {2, 0}); // touching exactly
+    world.Step();
+    EXPECT_EQ(Owners(world.beginContacts()), (std::vector<OwnerPair>{{10, 20}}));
+}
+
+TEST_F(PhysicsWorldTest, LayerMatrixDecidesWhichPairsTouch) {
+    const int player = layers.NameToLayer("Player");
+    const int bullet = layers.NameToLayer("Bullet");
+    const int screen = layers.NameToLayer("Screen");
+    // The hero touches bullets only; the screen area touches bullets only.
+    for (int other = 0; other < PhysicsLayers::kLayerCount; ++other) {
+        if (other != bullet) {
+            layers.IgnoreLayerCollision(player, other);
+            layers.IgnoreLayerCollision(screen, other);
+        }
+    }
+    world.CreateShape(Circle(0.5f, {0, 0}, 1, player));
+    ShapeDef field = ShapeDef::MakeBox({10, 18});
+    field.owner = 2;
+    field.layer = screen;
+    world.CreateShape(field);
+    world.CreateShape(Circle(0.2f, {0.3f, 0}, 3, bullet));
+    world.CreateShape(Circle(0.2f, {0.1f, -0.1f}, 4, 0));
+    world.CreateShape(Circle(0.2f, {0.2f, 0.1f}, 5, bullet));
+
+    world.Step();
+    // Bullets touch each other (Bullet-Bullet collides by default) and the Default shape 4.
+    EXPECT_EQ(Owners(world.beginContacts()),
+              (std::vector<OwnerPair>{{1, 3}, {1, 5}, {2, 3}, {2, 5}, {3, 4}, {3, 5}, {4, 5}}));
+
+    layers.IgnoreLayerCollision(bullet, bullet);
+    world.Step();
+    EXPECT_TRUE(world.beginContacts().empty());
+    EXPECT_EQ(Owners(world.endContacts()), (std::vector<OwnerPair>{{3, 5}}));
+}
+
+TEST_F(PhysicsWorldTest, DisabledDestroyedAndInvalidShapesLeaveTheWorld) {
+    const ShapeId a = world.CreateShape(Circle(1, {0, 0}, 1));
+    const ShapeId b = world.CreateShape(Circle(1, {1, 0}, 2));
+    const ShapeId c = world.CreateShape(Circle(1, {0, 1}, 3));
+    world.Step();
+    ASSERT_EQ(world.beginContacts().size(), 3u);
+
+    world.SetEnabled(b, false);
+    world.Step();
+    EXPECT_EQ(Owners(world.endContacts()), (std::vector<OwnerPair>{{1, 2}, {2, 3}}));
+    world.SetEnabled(b, true);
+    world.Step();
+    EXPECT_EQ(Owners(world.beginContacts()), (std::vector<OwnerPair>{{1, 2}, {2, 3}}));
+
+    world.DestroyShape(c);
+    EXPECT_FALSE(world.IsValid(c));
+    EXPECT_EQ(world.GetShape(c), nullptr);
+    // The slot is reused at once: the newcomer's contact is a new one, not c's continuing.
+    const ShapeId d = world.CreateShape(Circle(1, {0, 1}, 4));
+    EXPECT_EQ(d.index, c.index);
+    EXPECT_NE(d, c);
+    world.SetPosition(c, {100, 100}); // stale ids are ignored
+    world.DestroyShape(c);
+    EXPECT_TRUE(world.IsValid(d));
+    world.Step();
+    EXPECT_EQ(Owners(world.endContacts()), (std::vector<OwnerPair>{{1, 3}, {2, 3}}));
+    EXPECT_EQ(Owners(world.beginContacts()), (std::vector<OwnerPair>{{1, 4}, {2, 4}}));
+    EXPECT_EQ(world.endContacts()[0].shapeB, c);
+
+    // Non-finite places and sizes, and layers out of range, touch nothing.
+    ShapeDef bad = Circle(1, {std::numeric_limits<float>::quiet_NaN(), 0}, 5);
+    world.SetShape(a, bad);
+    bad = Circle(std::numeric_limits<float>::infinity(), {0, 0}, 6);
+    world.SetShape(b, bad);
+    world.SetShape(d, Circle(1, {0, 0}, 7, 32));
+    world.Step();
+    EXPECT_EQ(world.touchingCount(), 0);
+    EXPECT_EQ(world.endContacts().size(), 3u);
+    EXPECT_EQ(world.shapeCount(), 3);
+}
+
+// The grid must find exactly the pairs an all-pairs test finds, whatever the cell size, with
+// shapes of every kind and size (including ones too big for the grid and far-away ones), over
+// several steps of motion.
+TEST(PhysicsWorldDifferential, GridMatchesAllPairsOverRandomShapes) {
+    std::mt19937 rng(12345);
+    std::uniform_real_distribution<float> coord(-20, 20);
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (const float cell : {0.0f, 0.05f, 0.7f, 3.0f, 1000.0f}) {
+        PhysicsLayers layers;
+        for (int i = 0; i < 12; ++i)
+            layers.IgnoreLayerCollision(static_cast<int>(rng() % 6), static_cast<int>(rng() % 6));
+        PhysicsWorld world(layers);
+        world.cellSize(cell);
+
+        auto randomDef = [&](uint64_t owner) {
+            const float pick = unit(rng);
+            const float scale = pick < 0.05f ? 30.0f : (pick < 0.1f ? 0.01f : 1.0f);
+            ShapeDef def = unit(rng) < 0.5f ? ShapeDef::MakeCircle(unit(rng) * scale)
+                                            : ShapeDef::MakeBox({unit(rng) * 2 * scale, unit(rng) * 2 * scale});
+            if (def.type == Engine::ShapeType::Box && unit(rng) < 0.3f)
+                def.angle = unit(rng) * 360.0f;
+            def.position = {coord(rng), coord(rng)};
+            if (unit(rng) < 0.02f)
+                def.position.x = 3.0e9f; // beyond the clamped cell range
+            def.layer = static_cast<int>(rng() % 6);
+            def.enabled = unit(rng) > 0.05f;
+            def.owner = owner;
+            return def;
+        };
+        std::vector<ShapeId> ids;
+        for (uint64_t i = 0; i < 400; ++i)
+            ids.push_back(world.CreateShape(randomDef(i)));
+
+        std::set<OwnerPair> touching;
+        for (int step = 0; step < 4; ++step) {
+            // Brute force over the definitions.
+            std::set<OwnerPair> expected;
+            for (size_t i = 0; i < ids.size(); ++i) {
+                for (size_t j = i + 1; j < ids.size(); ++j) {
+                    const ShapeDef& a = *world.GetShape(ids[i]);
+                    const ShapeDef& b = *world.GetShape(ids[j]);
+                    if (!a.enabled || !b.enabled || layers.GetIgnoreLayerCollision(a.layer, b.layer))
+                        continue;
+                    auto asBox = [](const ShapeDef& d) {
+                        const float r = d.angle * Engine::Mathf::Deg2Rad;
+                        return Engine::PhysicsDetail::Box{d.position, {std::fabs(d.size.x) / 2, std::fabs(d.size.y) / 2},
+                                                          d.angle == 0 ? 1.0f : std::cos(r), d.angle == 0 ? 0.0f : std::sin(r)};
+                    };
+                    auto asCircle = [](const ShapeDef& d) {
+                        return Engine::PhysicsDetail::Circle{d.position, std::fabs(d.radius)};
+                    };
+                    using Engine::ShapeType;
+                    bool hit;
+                    if (a.type == ShapeType::Circle && b.type == ShapeType::Circle)
+                        hit = Engine::PhysicsDetail::Overlap(asCircle(a), asCircle(b));
+                    else if (a.type == ShapeType::Circle)
+                        hit = Engine::PhysicsDetail::Overlap(asCircle(a), asBox(b));
+                    else if (b.type == ShapeType::Circle)
+                        hit = Engine::PhysicsDetail::Overlap(asCircle(b), asBox(a));
+                    else
+                        hit = Engine::PhysicsDetail::Overlap(asBox(a), asBox(b));
+                    if (hit)
+                        expected.emplace(std::minmax(a.owner, b.owner));
+                }
+            }
+            world.Step();
+            for (const auto& c : world.endContacts())
+                ASSERT_EQ(touching.erase(std::minmax(c.ownerA, c.ownerB)), 1u) << "cell " << cell << " step " << step;
+            for (const auto& c : world.beginContacts())
+                ASSERT_TRUE(touching.emplace(std::minmax(c.ownerA, c.ownerB)).second) << "cell " << cell << " step " << step;
+            std::vector<OwnerPair> missing, extra;
+            std::set_difference(expected.begin(), expected.end(), touching.begin(), touching.end(),
+                                std::back_inserter(missing));
+            std::set_difference(touching.begin(), touching.end(), expected.begin(), expected.end(),
+                                std::back_inserter(extra));
+            ASSERT_TRUE(missing.empty() && extra.empty())
+                << "cell " << cell << " step " << step << ": " << missing.size() << " missed, " << extra.size()
+                << " extra, first " << (missing.empty() ? extra[0] : missing[0]).first << "-"
+                << (missing.empty() ? extra[0] : missing[0]).second;
+            ASSERT_EQ(world.touchingCount(), static_cast<int>(expected.size()));
+            ASSERT_GT(expected.size(), 20u); // the fixture really exercises contacts
+
+            // Move some shapes a little, replace a few, and destroy and recreate some.
+            for (size_t i = 0; i < ids.size(); ++i) {
+                const ShapeDef& d = *world.GetShape(ids[i]);
+                if (i % 3 == 0)
+                    world.SetPosition(ids[i], d.position + Vector2{unit(rng) - 0.5f, unit(rng) - 0.5f});
+                if (i % 37 == 5) {
+                    const uint64_t owner = d.owner;
+                    world.DestroyShape(ids[i]);
+                    ids[i] = world.CreateShape(randomDef(owner + 1000));
+                }
+            }
+        }
+    }
+}
