@@ -4,6 +4,12 @@
 
 namespace Engine {
 
+namespace {
+// Waits are written in float seconds and clocks sum frame steps; without this slack a 0.1 s wait
+// at 1/60 s per frame would end one frame late on rounding alone.
+constexpr double kWaitSlack = 1e-6;
+} // namespace
+
 coro::suspend_always Routine::promise_type::yield_value(std::nullptr_t) noexcept {
     m_waitKind = WaitKind::NextStep;
     return {};
@@ -11,13 +17,13 @@ coro::suspend_always Routine::promise_type::yield_value(std::nullptr_t) noexcept
 
 coro::suspend_always Routine::promise_type::yield_value(WaitForSeconds wait) noexcept {
     m_waitKind = WaitKind::GameTime;
-    m_waitUntil = Time::timeAsDouble() + wait.seconds;
+    m_waitUntil = Time::timeAsDouble() + wait.seconds - kWaitSlack;
     return {};
 }
 
 coro::suspend_always Routine::promise_type::yield_value(WaitForSecondsRealtime wait) noexcept {
     m_waitKind = WaitKind::RealTime;
-    m_waitUntil = Time::realtimeSinceStartupAsDouble() + wait.seconds;
+    m_waitUntil = Time::realtimeSinceStartupAsDouble() + wait.seconds - kWaitSlack;
     return {};
 }
 
