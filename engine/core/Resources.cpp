@@ -1,5 +1,7 @@
 #include "engine/core/Resources.h"
 
+#include "engine/core/Template.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -75,5 +77,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     text << in.rdbuf();
     return std::move(text).str();
 }
+
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) { return Templates::Find(path); }
 
 } // namespace Engine

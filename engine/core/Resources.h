@@ -3,11 +3,14 @@
 // resources folder. The folder is found next to the executable unless set explicitly.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace Engine {
+
+class Template;
 
 class Resources {
 public:
@@ -23,6 +26,10 @@ public:
 
     // The file a resource path names, if it exists under the root (same rules as LoadText).
     static std::optional<std::filesystem::path> Find(std::string_view path);
+
+    // The object template at a resource path: one registered in code, else a .json template file
+    // (see Template.h); nullptr when there is none. Shared and immutable; safe to keep.
+    static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
 };
 
 } // namespace Engine

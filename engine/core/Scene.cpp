@@ -3,7 +3,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
-#include <array>
 #include <cstdio>
 #include <map>
 
@@ -26,19 +25,6 @@ struct SceneState {
         return state;
     }
 };
-
-std::array<std::string, Layers::kCount>& LayerNames() {
-    static std::array<std::string, Layers::kCount> names = [] {
-        std::array<std::string, Layers::kCount> n{};
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        return n;
-    }();
-    return names;
-}
 
 void LoadNow(int buildIndex) {
     SceneState& state = SceneState::Get();
@@ -126,23 +112,6 @@ void SceneManager::ResetState() {
     SceneState& state = SceneState::Get();
     state.pendingLoad.reset();
     state.active = Scene{World::Get().activeScene(), -1, "Untitled"};
-}
-
-int Layers::NameToLayer(std::string_view name) {
-    const auto& names = LayerNames();
-    for (int i = 0; i < kCount; ++i)
-        if (!names[static_cast<size_t>(i)].empty() && names[static_cast<size_t>(i)] == name)
-            return i;
-    return -1;
-}
-
-std::string Layers::LayerToName(int layer) {
-    return layer >= 0 && layer < kCount ? LayerNames()[static_cast<size_t>(layer)] : std::string{};
-}
-
-void Layers::SetLayerName(int layer, std::string name) {
-    if (layer >= 0 && layer < kCount)
-        LayerNames()[static_cast<size_t>(layer)] = std::move(name);
 }
 
 } // namespace Engine

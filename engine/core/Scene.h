@@ -53,17 +53,4 @@ public:
     static void ResetState();
 };
 
-// Physics layer names (0..31). Indices 0, 1, 2, 4 and 5 start as "Default", "TransparentFX",
-// "Ignore Raycast", "Water" and "UI"; a project names its own layers at start-up.
-class Layers {
-public:
-    static constexpr int kCount = 32;
-    // The index of a named layer, or -1.
-    static int NameToLayer(std::string_view name);
-    // The name of a layer, or "" for an unnamed or out-of-range one.
-    static std::string LayerToName(int layer);
-    // Names a layer; out-of-range indices are ignored.
-    static void SetLayerName(int layer, std::string name);
-};
-
 } // namespace Engine

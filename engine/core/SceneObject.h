@@ -186,7 +186,7 @@ public:
 
     const std::string& name() const { return m_name; }
     void name(std::string value) { m_name = std::move(value); }
-    // Physics layer index, 0..31 (see Layers).
+    // Physics layer index, 0..31 (names: LayerMask in engine/physics).
     int layer() const { return m_layer; }
     void layer(int value) { m_layer = value; }
     // The object's own switch, and whether it and all its ancestors are switched on.

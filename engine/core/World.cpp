@@ -106,7 +106,29 @@ void World::ResumeActivation() {
         return;
     std::vector<Ref<SceneObject>> pending;
     pending.swap(m_suspendedRoots);
-    for (const auto& ref : pending)
+    // Only the topmost of each recorded tree: a sync covers the whole subtree below it.
+    std::vector<SceneObject*> tops;
+    for (const auto& ref : pending) {
+        SceneObject* object = ref.Get();
+        if (object == nullptr)
+            continue;
+        bool covered = false;
+        for (SceneObject*& top : tops) {
+            if (object->m_transform->IsChildOf(top->m_transform)) {
+                covered = true;
+                break;
+            }
+            if (top->m_transform->IsChildOf(object->m_transform)) {
+                top = object;
+                covered = true;
+                break;
+            }
+        }
+        if (!covered)
+            tops.push_back(object);
+    }
+    std::vector<Ref<SceneObject>> roots(tops.begin(), tops.end());
+    for (const auto& ref : roots)
         if (SceneObject* object = ref.Get())
             Sync(object);
 }
