@@ -1,5 +1,7 @@
 #include "engine/device/Application.h"
 
+#include "engine/core/Time.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -25,8 +27,6 @@ struct AppState {
     bool quitRequested = false;
     bool focused = true;
     bool paused = false;
-    int targetFrameRate = -1;
-    int vSyncCount = 0;
 };
 
 AppState& State() {
@@ -222,16 +222,10 @@ void Application::SetPaused(bool value) {
 }
 
 int Application::targetFrameRate() {
-    return State().targetFrameRate;
+    return Time::targetFrameRate();
 }
 void Application::targetFrameRate(int value) {
-    State().targetFrameRate = value;
-}
-int Application::vSyncCount() {
-    return State().vSyncCount;
-}
-void Application::vSyncCount(int value) {
-    State().vSyncCount = std::clamp(value, 0, 4);
+    Time::targetFrameRate(value);
 }
 
 } // namespace Engine

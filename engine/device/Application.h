@@ -67,13 +67,10 @@ public:
     static bool isPaused();
     static void SetPaused(bool value);
 
-    // Frames per second the loop aims for; -1 (the start value) means the platform's default.
+    // Frames per second the loop aims for; -1 means the platform's default. The same setting as
+    // Time::targetFrameRate (one value, kept by the frame loop).
     static int targetFrameRate();
     static void targetFrameRate(int value);
-    // Vertical-sync intervals per frame, 0..4 (others are clamped); 0 (the start value) leaves
-    // pacing to targetFrameRate.
-    static int vSyncCount();
-    static void vSyncCount(int value);
 };
 
 } // namespace Engine

@@ -1,4 +1,5 @@
 #include "engine/device/Application.h"
+#include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -152,11 +153,10 @@ TEST(Application, IdentityAndRuntimeState) {
 
     EXPECT_TRUE(Application::isFocused());
     EXPECT_FALSE(Application::isPaused());
-    EXPECT_EQ(Application::targetFrameRate(), -1);
-    Application::vSyncCount(9);
-    EXPECT_EQ(Application::vSyncCount(), 4);
-    Application::vSyncCount(-1);
-    EXPECT_EQ(Application::vSyncCount(), 0);
+    const int before = Application::targetFrameRate();
+    Application::targetFrameRate(30);
+    EXPECT_EQ(Engine::Time::targetFrameRate(), 30) << "one setting shared with the frame loop";
+    Application::targetFrameRate(before);
 }
 
 } // namespace
