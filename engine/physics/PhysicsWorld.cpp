@@ -164,6 +164,7 @@ void PhysicsWorld::BuildProxies() {
         p.mask = mask;
         p.layerBit = 1u << static_cast<unsigned>(def.layer);
         p.type = def.type;
+        p.trigger = def.isTrigger;
         m_proxies.push_back(p);
         m_extents.push_back(2.0f * std::max(ex, ey));
     }
@@ -249,7 +250,7 @@ void PhysicsWorld::FindPairs() {
 void PhysicsWorld::TestPair(uint32_t a, uint32_t b) {
     const Proxy& pa = m_proxies[a];
     const Proxy& pb = m_proxies[b];
-    if ((pa.mask & pb.layerBit) == 0)
+    if ((pa.mask & pb.layerBit) == 0 || !(pa.trigger || pb.trigger))
         return;
     if (pa.maxX < pb.minX || pb.maxX < pa.minX || pa.maxY < pb.minY || pb.maxY < pa.minY)
         return;

@@ -44,6 +44,9 @@ struct ShapeDef {
     uint64_t owner = 0;
     // A disabled shape is out of the world: it touches nothing and its contacts end.
     bool enabled = true;
+    // Two shapes touch only when at least one of them is a trigger (this world has no solid
+    // collisions to report for the others).
+    bool isTrigger = true;
 
     // A circle of this radius at `center`.
     static ShapeDef MakeCircle(float argRadius, Vector2 center = {});
@@ -92,7 +95,7 @@ public:
     float cellSize() const { return m_cellSize; }
     void cellSize(float worldUnits);
 
-    // Finds the pairs of enabled shapes whose layers collide and that touch now, and buffers the
+    // Finds the pairs of enabled shapes, at least one a trigger, whose layers collide and that touch now, and buffers the
     // pairs that began touching since the previous step and those that stopped (including pairs
     // whose shape was destroyed, disabled or moved to a layer it may not touch).
     void Step();
@@ -123,6 +126,7 @@ private:
         uint32_t mask;  // layers it may touch
         uint32_t layerBit;
         ShapeType type;
+        bool trigger;
     };
     struct CellEntry {
         int32_t cellX, cellY;

@@ -93,7 +93,7 @@ TEST_F(PhysicsWorldTest, LayerMatrixDecidesWhichPairsTouch) {
     field.layer = screen;
     world.CreateShape(field);
     world.CreateShape(Circle(0.2f, {0.3f, 0}, 3, bullet));
-    world.CreateShape(Circle(0.2f, {0.1f, -0.1f}, 4, 0));
+    const ShapeId defaultShape = world.CreateShape(Circle(0.2f, {0.1f, -0.1f}, 4, 0));
     world.CreateShape(Circle(0.2f, {0.2f, 0.1f}, 5, bullet));
 
     world.Step();
@@ -105,6 +105,16 @@ TEST_F(PhysicsWorldTest, LayerMatrixDecidesWhichPairsTouch) {
     world.Step();
     EXPECT_TRUE(world.beginContacts().empty());
     EXPECT_EQ(Owners(world.endContacts()), (std::vector<OwnerPair>{{3, 5}}));
+
+    // Two solid (non-trigger) shapes report nothing; a solid one still touches a trigger.
+    ShapeDef solid = Circle(0.2f, {0.1f, -0.1f}, 6, 0);
+    solid.isTrigger = false;
+    world.CreateShape(solid);
+    solid.owner = 4;
+    world.SetShape(defaultShape, solid); // shape 4 becomes solid as well
+    world.Step();
+    EXPECT_EQ(Owners(world.beginContacts()), (std::vector<OwnerPair>{{3, 6}, {5, 6}}));
+    EXPECT_TRUE(world.endContacts().empty()); // 4 still touches the triggers 3 and 5
 }
 
 TEST_F(PhysicsWorldTest, DisabledDestroyedAndInvalidShapesLeaveTheWorld) {
@@ -174,6 +184,7 @@ TEST(PhysicsWorldDifferential, GridMatchesAllPairsOverRandomShapes) {
                 def.position.x = 3.0e9f; // beyond the clamped cell range
             def.layer = static_cast<int>(rng() % 6);
             def.enabled = unit(rng) > 0.05f;
+            def.isTrigger = unit(rng) > 0.2f;
             def.owner = owner;
             return def;
         };
@@ -189,7 +200,8 @@ TEST(PhysicsWorldDifferential, GridMatchesAllPairsOverRandomShapes) {
                 for (size_t j = i + 1; j < ids.size(); ++j) {
                     const ShapeDef& a = *world.GetShape(ids[i]);
                     const ShapeDef& b = *world.GetShape(ids[j]);
-                    if (!a.enabled || !b.enabled || layers.GetIgnoreLayerCollision(a.layer, b.layer))
+                    if (!a.enabled || !b.enabled || !(a.isTrigger || b.isTrigger) ||
+                        layers.GetIgnoreLayerCollision(a.layer, b.layer))
                         continue;
                     auto asBox = [](const ShapeDef& d) {
                         const float r = d.angle * Engine::Mathf::Deg2Rad;

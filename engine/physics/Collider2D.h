@@ -1,0 +1,72 @@
+#pragma once
+// Trigger colliders: components that put a circle or a box of their scene object into the
+// scene's physics world (Physics2D) while they are enabled and their object is active. Each
+// physics step moves the shape to the object's world position, rotation and scale, on the
+// object's layer. When a contact begins, every component of both objects gets
+// OnTriggerEnter2D(other collider). Main thread only.
+
+#include "engine/core/SceneObject.h"
+#include "engine/math/Math.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Engine {
+
+class Physics2D;
+
+// Base of the colliders. Owned by its scene object like every component.
+class Collider2D : public Behaviour {
+public:
+    // Whether this collider is a trigger. Contacts are reported for pairs in which at least one
+    // collider is a trigger; this engine has no solid collisions. Default true.
+    bool isTrigger() const { return m_isTrigger; }
+    void isTrigger(bool value) { m_isTrigger = value; }
+    // Centre of the shape relative to the object, in its local space (scaled and rotated with it).
+    Vector2 offset() const { return m_offset; }
+    void offset(Vector2 value) { m_offset = value; }
+    // The scene object whose components receive this collider's contacts. Transient.
+    SceneObject* attachedObject() const { return sceneObject(); }
+    // The kind of shape.
+    ShapeType shapeType() const { return m_type; }
+
+    // The shape as it is placed in the world now: object position and offset, lossy scale, the
+    // object's rotation about z (boxes), the object's layer and this collider's switches.
+    ShapeDef WorldShape() const;
+
+protected:
+    explicit Collider2D(ShapeType type) : m_type(type) {}
+    // Joins and leaves the physics world; subclasses that override these must call them.
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Circle radius and box size in local units (the subclasses expose the one they use).
+    float m_radius = 0.5f;
+    Vector2 m_size{1.0f, 1.0f};
+
+private:
+    friend class Physics2D;
+    ShapeType m_type;
+    bool m_isTrigger = true;
+    Vector2 m_offset;
+    ShapeId m_shape;         // in Physics2D::world() while enabled and active
+    int m_registryIndex = -1; // place among the registered colliders, -1 when out
+};
+
+// A circle collider; its radius scales with the larger of the object's x and y scale.
+class CircleCollider2D final : public Collider2D {
+public:
+    CircleCollider2D() : Collider2D(ShapeType::Circle) {}
+    // Radius in local units; default 0.5.
+    float radius() const { return m_radius; }
+    void radius(float value) { m_radius = value; }
+};
+
+// A box collider, turned with the object about z and scaled by its x and y scale.
+class BoxCollider2D final : public Collider2D {
+public:
+    BoxCollider2D() : Collider2D(ShapeType::Box) {}
+    // Width and height in local units; default (1, 1).
+    Vector2 size() const { return m_size; }
+    void size(Vector2 value) { m_size = value; }
+};
+
+} // namespace Engine
