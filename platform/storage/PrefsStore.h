@@ -6,12 +6,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 
 namespace Platform {
@@ -58,13 +58,19 @@ public:
 private:
     struct Database;
 
+    using Entries = std::unordered_map<std::string, PrefsValue>;
+
+    Entries::iterator Find(std::string_view key) const;
     bool Write(std::string_view key, const PrefsValue* value); // nullptr deletes the key
     void ReportWriteFailure();
 
     std::filesystem::path m_path;
     std::filesystem::path m_movedAsidePath;
     mutable std::mutex m_mutex;
-    std::map<std::string, PrefsValue, std::less<>> m_entries;
+    mutable Entries m_entries;
+    // Lookups copy the key here rather than into a fresh string: hashed lookup by string_view is
+    // not in every standard library we build with, and this buffer stops allocating once grown.
+    mutable std::string m_lookupKey;
     std::unique_ptr<Database> m_database; // null when the store lives in memory only
     bool m_bWriteFailureReported = false;
 };

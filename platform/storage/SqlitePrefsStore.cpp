@@ -216,7 +216,7 @@ struct PrefsStore::Database {
     }
 
     OpenOutcome Open(const std::filesystem::path& path,
-                     std::map<std::string, PrefsValue, std::less<>>& entries) {
+                     std::unordered_map<std::string, PrefsValue>& entries) {
         std::error_code folderError;
         if (path.has_parent_path())
             std::filesystem::create_directories(path.parent_path(), folderError);
@@ -265,7 +265,7 @@ struct PrefsStore::Database {
         return code == SQLITE_OK ? code : Fail(code);
     }
 
-    int Load(std::map<std::string, PrefsValue, std::less<>>& entries) {
+    int Load(std::unordered_map<std::string, PrefsValue>& entries) {
         sqlite3_stmt* statement = nullptr;
         int code = sqlite3_prepare_v2(connection, "SELECT key, type, value FROM prefs", -1, &statement, nullptr);
         if (code != SQLITE_OK)
@@ -353,9 +353,14 @@ PrefsStore::PrefsStore(std::filesystem::path path) : m_path(std::move(path)) {
 
 PrefsStore::~PrefsStore() = default;
 
+PrefsStore::Entries::iterator PrefsStore::Find(std::string_view key) const {
+    m_lookupKey.assign(key.data(), key.size());
+    return m_entries.find(m_lookupKey);
+}
+
 template <class T> std::optional<T> PrefsStore::Get(std::string_view key) const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = m_entries.find(key);
+    const auto found = Find(key);
     if (found == m_entries.end())
         return std::nullopt;
     if (const T* value = std::get_if<T>(&found->second))
@@ -371,7 +376,7 @@ template std::optional<std::string> PrefsStore::Get<std::string>(std::string_vie
 bool PrefsStore::Set(std::string_view key, PrefsValue value) {
     std::lock_guard<std::mutex> lock(m_mutex);
     const bool bDurable = Write(key, &value);
-    const auto found = m_entries.find(key);
+    const auto found = Find(key);
     if (found != m_entries.end())
         found->second = std::move(value);
     else
@@ -381,12 +386,12 @@ bool PrefsStore::Set(std::string_view key, PrefsValue value) {
 
 bool PrefsStore::HasKey(std::string_view key) const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_entries.find(key) != m_entries.end();
+    return Find(key) != m_entries.end();
 }
 
 bool PrefsStore::DeleteKey(std::string_view key) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto found = m_entries.find(key);
+    const auto found = Find(key);
     if (found == m_entries.end())
         return true;
     const bool bDurable = Write(key, nullptr);
