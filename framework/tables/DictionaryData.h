@@ -7,51 +7,32 @@
 #include "framework/tables/OrderedMap.h"
 #include "framework/tables/TableLoader.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 namespace Tolvan {
 
-template <class TKey, class TValue> class DictionaryData {
+template <class TKey, class TValue>
+class DictionaryData : public detail::KeyedTable<TKey, TValue, OrderedMap<TKey, std::shared_ptr<TValue>>> {
+    using Base = detail::KeyedTable<TKey, TValue, OrderedMap<TKey, std::shared_ptr<TValue>>>;
+
 public:
-    // Builds the row of one data line, or nullptr to skip the line; may throw to fail the row.
-    using Parser = std::function<std::shared_ptr<TValue>(const CSVData&, int)>;
-    // Resolves the column indexes the parser needs; false stops the load.
-    using CachingFunc = std::function<bool(const CSVData&)>;
-
-    virtual ~DictionaryData() = default;
-
-    // The key this row is filed under.
-    virtual TKey dataKey() const = 0;
-
     // Replaces the table with the rows of the text. Of rows with equal keys the first stays; the
     // others are logged and skipped, as are rows whose parser throws. False (with an empty table)
     // when the parser is absent, the text cannot be parsed or the precache step refuses.
-    static bool LoadData(std::optional<std::string_view> argData, const Parser& argParser,
-                         const CachingFunc& argCachingFunc) {
-        auto& table = s_dicData();
-        table.Clear();
-        return detail::LoadRows<TValue>(argData, argParser, argCachingFunc, [&](std::shared_ptr<TValue> row) {
-            const TKey key = row->dataKey();
-            if (table.Contains(key))
+    static bool LoadData(std::optional<std::string_view> argData, const typename Base::Parser& argParser,
+                         const typename Base::CachingFunc& argCachingFunc) {
+        return Base::LoadInto(argData, argParser, argCachingFunc, [](auto& table, const TKey& key, auto row) {
+            if (!table.TryAdd(key, std::move(row)))
                 throw detail::DuplicateKeyError(key);
-            table.TryAdd(key, std::move(row));
         });
     }
 
     // The row under the key, or nullptr. Rows are shared: one kept past a reload stays valid.
     static std::shared_ptr<TValue> GetDataInternal(const TKey& newKey) {
-        const auto* row = s_dicData().Find(newKey);
+        const auto* row = Base::s_dicData().Find(newKey);
         return row == nullptr ? nullptr : *row;
-    }
-
-protected:
-    // The table, in text order of the rows.
-    static OrderedMap<TKey, std::shared_ptr<TValue>>& s_dicData() {
-        static OrderedMap<TKey, std::shared_ptr<TValue>> table;
-        return table;
     }
 };
 

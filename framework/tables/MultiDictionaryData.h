@@ -8,7 +8,6 @@
 #include "framework/tables/MultiDictionary.h"
 #include "framework/tables/TableLoader.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -16,42 +15,26 @@
 
 namespace Tolvan {
 
-template <class TKey, class TValue> class MultiDictionaryData {
+template <class TKey, class TValue>
+class MultiDictionaryData
+    : public detail::KeyedTable<TKey, TValue, MultiDictionary<TKey, std::shared_ptr<TValue>>> {
+    using Base = detail::KeyedTable<TKey, TValue, MultiDictionary<TKey, std::shared_ptr<TValue>>>;
+
 public:
-    // Builds the row of one data line, or nullptr to skip the line; may throw to fail the row.
-    using Parser = std::function<std::shared_ptr<TValue>(const CSVData&, int)>;
-    // Resolves the column indexes the parser needs; false stops the load.
-    using CachingFunc = std::function<bool(const CSVData&)>;
     using RowList = std::vector<std::shared_ptr<TValue>>;
-
-    virtual ~MultiDictionaryData() = default;
-
-    // The key this row is listed under.
-    virtual TKey dataKey() const = 0;
 
     // Replaces the table with the rows of the text, all rows of a key kept in text order. Rows
     // whose parser throws are logged and skipped. False (with an empty table) when the parser is
     // absent, the text cannot be parsed or the precache step refuses.
-    static bool LoadData(std::optional<std::string_view> argData, const Parser& argParser,
-                         const CachingFunc& argCachingFunc) {
-        auto& table = s_dicData();
-        table.Clear();
-        return detail::LoadRows<TValue>(argData, argParser, argCachingFunc, [&](std::shared_ptr<TValue> row) {
-            const TKey key = row->dataKey();
-            table.Add(key, std::move(row));
-        });
+    static bool LoadData(std::optional<std::string_view> argData, const typename Base::Parser& argParser,
+                         const typename Base::CachingFunc& argCachingFunc) {
+        return Base::LoadInto(argData, argParser, argCachingFunc,
+                              [](auto& table, const TKey& key, auto row) { table.Add(key, std::move(row)); });
     }
 
     // The rows under the key, or nullptr when there are none. Transient: valid until the next load
     // of this table; the rows themselves are shared and may be kept.
-    static const RowList* GetDataInternal(const TKey& newKey) { return s_dicData().Find(newKey); }
-
-protected:
-    // The table, keys in text order of their first rows.
-    static MultiDictionary<TKey, std::shared_ptr<TValue>>& s_dicData() {
-        static MultiDictionary<TKey, std::shared_ptr<TValue>> table;
-        return table;
-    }
+    static const RowList* GetDataInternal(const TKey& newKey) { return Base::s_dicData().Find(newKey); }
 };
 
 } // namespace Tolvan

@@ -73,4 +73,38 @@ bool LoadRows(std::optional<std::string_view> argData,
     return true;
 }
 
+// What the keyed tables share: the row's key, the parser and precache types, and one static
+// table of type Store per row class TValue, created empty on first use.
+template <class TKey, class TValue, class Store> class KeyedTable {
+public:
+    // Builds the row of one data line, or nullptr to skip the line; may throw to fail the row.
+    using Parser = std::function<std::shared_ptr<TValue>(const CSVData&, int)>;
+    // Resolves the column indexes the parser needs; false stops the load.
+    using CachingFunc = std::function<bool(const CSVData&)>;
+
+    virtual ~KeyedTable() = default;
+
+    // The key this row is filed under.
+    virtual TKey dataKey() const = 0;
+
+protected:
+    // The table, in text order of the rows. Lives for the process.
+    static Store& s_dicData() {
+        static Store table;
+        return table;
+    }
+
+    // Empties the table, then loads it, filing each row with addRow(table, key, row).
+    template <class AddRow>
+    static bool LoadInto(std::optional<std::string_view> argData, const Parser& argParser,
+                         const CachingFunc& argCachingFunc, AddRow addRow) {
+        Store& table = s_dicData();
+        table.Clear();
+        return LoadRows<TValue>(argData, argParser, argCachingFunc, [&](std::shared_ptr<TValue> row) {
+            const TKey key = row->dataKey();
+            addRow(table, key, std::move(row));
+        });
+    }
+};
+
 } // namespace Tolvan::detail
