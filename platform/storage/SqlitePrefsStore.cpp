@@ -118,21 +118,27 @@ void SayOneLine(std::string message) {
     std::fputs(message.c_str(), stderr);
 }
 
-// SQLite's companion files: a stale log left beside a fresh database would be replayed into it,
-// so they move together with the main file.
+// SQLite's companion files belong to the main file: a log left behind would be thrown away when
+// the fresh database starts (or replayed into it), so they move with it and are kept.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
-// Renames `path` and its companions to "<path>.corrupt-<stamp>[-n]". Answers the new main path,
-// or empty when the main file or a companion could not be moved.
+bool IsFree(const std::filesystem::path& path) {
+    std::error_code ignored; // a missing file is reported as an error as well as by its type
+    return std::filesystem::symlink_status(path, ignored).type() == std::filesystem::file_type::not_found;
+}
+
+// Renames `path` and its companions to "<path>.corrupt-<stamp>[-n]", never over an existing file.
+// Answers the new main path, or empty (with `error`) when anything could not be moved.
 std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& error) {
     const std::string base = ".corrupt-" + UtcStamp();
     std::filesystem::path target = WithSuffix(path, base);
-    std::error_code code;
-    for (int attempt = 2; std::filesystem::symlink_status(target, code).type() !=
-                              std::filesystem::file_type::not_found;
-         ++attempt) {
+    for (int attempt = 2; !IsFree(target) && attempt <= 100; ++attempt)
         target = WithSuffix(path, base + "-" + std::to_string(attempt));
+    if (!IsFree(target)) {
+        error = "no free name beside it";
+        return {};
     }
+    std::error_code code;
     std::filesystem::rename(path, target, code);
     if (code) {
         error = code.message();
@@ -140,11 +146,11 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& 
     }
     for (const char* companion : kCompanions) {
         const std::filesystem::path from = WithSuffix(path, companion);
-        if (std::filesystem::symlink_status(from, code).type() == std::filesystem::file_type::not_found)
+        if (IsFree(from))
             continue;
         std::filesystem::rename(from, WithSuffix(target, companion), code);
         if (code) {
-            error = code.message();
+            error = "moved to " + target.string() + " but not its " + companion + " file: " + code.message();
             return {};
         }
     }
@@ -159,6 +165,7 @@ struct PrefsStore::Database {
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* clear = nullptr;
     std::string error; // the message of the last failure, for the one-line reports
+    bool bSoundFile = false; // the file passed its integrity check: later SQL errors are about its tables
 
     Database() = default;
     Database(const Database&) = delete;
@@ -209,6 +216,10 @@ struct PrefsStore::Database {
     OpenOutcome Classify(int code, const std::filesystem::path& path) {
         if (IsUnreadableCode(code))
             return OpenOutcome::Unreadable;
+        if ((code & 0xff) == SQLITE_ERROR && bSoundFile) {
+            // A sound database whose `prefs` table has another shape: not ours to read or change.
+            return OpenOutcome::Unreadable;
+        }
         std::error_code ignored;
         if (IsCantOpenCode(code) && std::filesystem::is_regular_file(path, ignored))
             return OpenOutcome::Unreadable;
@@ -247,6 +258,7 @@ struct PrefsStore::Database {
             error = "integrity check: " + answer.substr(0, 160);
             return OpenOutcome::Unreadable;
         }
+        bSoundFile = true;
         if ((code = Execute("CREATE TABLE IF NOT EXISTS prefs("
                             "key BLOB PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)")) != SQLITE_OK)
             return Classify(code, path);

@@ -230,6 +230,11 @@ TEST(PrefsStore, AnUnreadableFileIsMovedAsideKeptAndReplacedByAFreshStore) {
     damagedPages.replace(4096, noise.size(), noise); // header and schema intact, table pages garbage
     std::string badHeader = valid;
     badHeader.replace(0, 16, "Not a database!!");
+    // A sound database whose table has another shape (a column renamed in the stored schema).
+    std::string otherShape = valid;
+    const std::size_t column = otherShape.find("NOT NULL, value)");
+    ASSERT_NE(column, std::string::npos);
+    otherShape.replace(column, 16, "NOT NULL, other)");
 
     struct Case {
         const char* name;
@@ -242,6 +247,7 @@ TEST(PrefsStore, AnUnreadableFileIsMovedAsideKeptAndReplacedByAFreshStore) {
         {"truncated inside the header", valid.substr(0, 60)},
         {"garbage table pages", damagedPages},
         {"garbage header", badHeader},
+        {"a table of another shape", otherShape},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
