@@ -55,6 +55,11 @@ public:
     void OnLogOut() override { ++s_logOuts; }
 };
 
+struct Listener : Tolvan::CachedBehaviour {
+    static inline int s_calls = 0;
+    void OnPing() { ++s_calls; }
+};
+
 class BehaviourBases : public TestSupport::WorldFixture {
 protected:
     void SetUp() override {
@@ -173,10 +178,6 @@ TEST_F(BehaviourBases, ManagersLogOutInJoinOrderAndLeaveOnQuit) {
 }
 
 TEST_F(BehaviourBases, HandlerBoundToADestroyedComponentIsSkipped) {
-    struct Listener : Tolvan::CachedBehaviour {
-        static inline int s_calls = 0;
-        void OnPing() { ++s_calls; }
-    };
     Listener::s_calls = 0;
     Tolvan::EventEx::Type<> ping;
     SceneObject* object = SceneObject::Create("Listener");
