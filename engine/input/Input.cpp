@@ -1,8 +1,11 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Time.h"
+
 #include <array>
 #include <bitset>
 #include <cstddef>
+#include <vector>
 
 namespace Engine {
 
@@ -38,31 +41,122 @@ struct InputState {
     Vector3 acceleration;
 };
 
-InputState& State() {
-    static InputState state;
-    return state;
+enum class EventKind : std::uint8_t {
+    KeyDown,
+    KeyUp,
+    MouseMove,
+    MouseDown,
+    MouseUp,
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    TouchCancel,
+    Acceleration,
+};
+
+struct Event {
+    EventKind kind;
+    int code; // key, button or finger
+    Vector3 value;
+};
+
+struct Feed {
+    InputState state;
+    std::vector<Event> queue; // events for the next frame; its capacity is kept
+    int frame = -1;           // the loop frame the state belongs to
+};
+
+Feed& TheFeed() {
+    static Feed feed;
+    return feed;
 }
 
-bool IsKey(KeyCode key) {
-    return key > KeyCode::None && key < KeyCode::Count;
+bool IsKey(int key) {
+    return key > static_cast<int>(KeyCode::None) && key < static_cast<int>(KeyCode::Count);
 }
-std::size_t KeyIndex(KeyCode key) {
+bool IsKey(KeyCode key) {
+    return IsKey(static_cast<int>(key));
+}
+std::size_t KeyIndex(int key) {
     return static_cast<std::size_t>(key);
 }
 bool IsButton(int button) {
     return button >= 0 && button < Input::MouseButtonCount;
 }
 
-TouchEntry* FindLive(int fingerId) {
-    InputState& s = State();
+TouchEntry* FindLive(InputState& s, int fingerId) {
     for (std::size_t i = 0; i < s.touchCount; ++i)
         if (s.touches[i].touch.fingerId == fingerId && s.touches[i].IsLive())
             return &s.touches[i];
     return nullptr;
 }
 
-void EndTouch(int fingerId, const Vector2* position, TouchPhase phase) {
-    TouchEntry* entry = FindLive(fingerId);
+void RetireFrame(InputState& s) {
+    s.down.reset();
+    s.up.reset();
+    s.mouseDown.fill(false);
+    s.mouseUp.fill(false);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < s.touchCount; ++i) {
+        TouchEntry entry = s.touches[i];
+        if (entry.touch.phase == TouchPhase::Ended || entry.touch.phase == TouchPhase::Canceled)
+            continue;
+        if (entry.endPending) {
+            entry.touch.phase = entry.pendingPhase;
+            entry.endPending = false;
+        } else {
+            entry.touch.phase = TouchPhase::Stationary;
+        }
+        entry.touch.deltaPosition = Vector2::zero();
+        entry.frameStart = entry.touch.position;
+        s.touches[kept++] = entry;
+    }
+    s.touchCount = kept;
+}
+
+void SetKey(InputState& s, int key, bool down) {
+    if (!IsKey(key) || s.held.test(KeyIndex(key)) == down)
+        return; // a repeat of a held key, or the release of a key that is not held
+    s.held.set(KeyIndex(key), down);
+    (down ? s.down : s.up).set(KeyIndex(key));
+}
+
+void SetButton(InputState& s, int button, bool down, Vector2 position) {
+    s.mouse = position;
+    if (!IsButton(button) || s.mouseHeld[button] == down)
+        return;
+    s.mouseHeld[button] = down;
+    (down ? s.mouseDown : s.mouseUp)[button] = true;
+}
+
+void TouchBegins(InputState& s, int fingerId, Vector2 position) {
+    if (FindLive(s, fingerId) != nullptr)
+        return; // a second down without an up: the finger is already down
+    int live = 0;
+    for (std::size_t i = 0; i < s.touchCount; ++i)
+        live += s.touches[i].IsLive() ? 1 : 0;
+    if (live >= Input::MaxTouches || s.touchCount >= s.touches.size())
+        return;
+    TouchEntry& entry = s.touches[s.touchCount++];
+    entry = TouchEntry{};
+    entry.touch.fingerId = fingerId;
+    entry.touch.position = position;
+    entry.touch.phase = TouchPhase::Began;
+    entry.frameStart = position;
+}
+
+void TouchMoves(InputState& s, int fingerId, Vector2 position) {
+    TouchEntry* entry = FindLive(s, fingerId);
+    if (entry == nullptr || entry->touch.position == position)
+        return;
+    entry->touch.position = position;
+    entry->touch.deltaPosition = position - entry->frameStart;
+    if (entry->touch.phase != TouchPhase::Began)
+        entry->touch.phase = TouchPhase::Moved;
+}
+
+void TouchEnds(InputState& s, int fingerId, const Vector2* position, TouchPhase phase) {
+    TouchEntry* entry = FindLive(s, fingerId);
     if (entry == nullptr)
         return;
     if (position != nullptr) {
@@ -77,16 +171,79 @@ void EndTouch(int fingerId, const Vector2* position, TouchPhase phase) {
     }
 }
 
+void Apply(InputState& s, const Event& e) {
+    const Vector2 point = e.value.xy();
+    switch (e.kind) {
+    case EventKind::KeyDown:
+        SetKey(s, e.code, true);
+        break;
+    case EventKind::KeyUp:
+        SetKey(s, e.code, false);
+        break;
+    case EventKind::MouseMove:
+        s.mouse = point;
+        break;
+    case EventKind::MouseDown:
+        SetButton(s, e.code, true, point);
+        break;
+    case EventKind::MouseUp:
+        SetButton(s, e.code, false, point);
+        break;
+    case EventKind::TouchDown:
+        TouchBegins(s, e.code, point);
+        break;
+    case EventKind::TouchMove:
+        TouchMoves(s, e.code, point);
+        break;
+    case EventKind::TouchUp:
+        TouchEnds(s, e.code, &point, TouchPhase::Ended);
+        break;
+    case EventKind::TouchCancel:
+        TouchEnds(s, e.code, nullptr, TouchPhase::Canceled);
+        break;
+    case EventKind::Acceleration:
+        s.acceleration = e.value;
+        break;
+    }
+}
+
+void StartFrame(Feed& feed) {
+    feed.frame = Time::frameCount();
+    RetireFrame(feed.state);
+    for (const Event& event : feed.queue)
+        Apply(feed.state, event);
+    feed.queue.clear();
+}
+
+// The state of the current frame: the first access in a new loop frame starts that frame.
+const InputState& State() {
+    Feed& feed = TheFeed();
+    if (feed.frame != Time::frameCount())
+        StartFrame(feed);
+    return feed.state;
+}
+
+// Events kept for a frame that nobody reads; past this the queue is applied at once, so a run
+// that never reads input (a headless soak) does not grow without bound.
+constexpr std::size_t MaxQueued = 4096;
+
+void Queue(EventKind kind, int code, Vector3 value = {}) {
+    Feed& feed = TheFeed();
+    if (feed.queue.size() >= MaxQueued)
+        StartFrame(feed);
+    feed.queue.push_back(Event{kind, code, value});
+}
+
 } // namespace
 
 bool Input::GetKey(KeyCode key) {
-    return IsKey(key) && State().held.test(KeyIndex(key));
+    return IsKey(key) && State().held.test(KeyIndex(static_cast<int>(key)));
 }
 bool Input::GetKeyDown(KeyCode key) {
-    return IsKey(key) && State().down.test(KeyIndex(key));
+    return IsKey(key) && State().down.test(KeyIndex(static_cast<int>(key)));
 }
 bool Input::GetKeyUp(KeyCode key) {
-    return IsKey(key) && State().up.test(KeyIndex(key));
+    return IsKey(key) && State().up.test(KeyIndex(static_cast<int>(key)));
 }
 
 int Input::touchCount() {
@@ -117,113 +274,45 @@ Vector3 Input::acceleration() {
 }
 
 void InputFeed::BeginFrame() {
-    InputState& s = State();
-    s.down.reset();
-    s.up.reset();
-    s.mouseDown.fill(false);
-    s.mouseUp.fill(false);
-
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < s.touchCount; ++i) {
-        TouchEntry entry = s.touches[i];
-        if (entry.touch.phase == TouchPhase::Ended || entry.touch.phase == TouchPhase::Canceled)
-            continue;
-        if (entry.endPending) {
-            entry.touch.phase = entry.pendingPhase;
-            entry.endPending = false;
-        } else {
-            entry.touch.phase = TouchPhase::Stationary;
-        }
-        entry.touch.deltaPosition = Vector2::zero();
-        entry.frameStart = entry.touch.position;
-        s.touches[kept++] = entry;
-    }
-    s.touchCount = kept;
+    StartFrame(TheFeed());
 }
 
 void InputFeed::Reset() {
-    State() = InputState{};
+    Feed& feed = TheFeed();
+    feed.state = InputState{};
+    feed.queue.clear();
+    feed.frame = Time::frameCount();
 }
 
 void InputFeed::KeyDown(KeyCode key) {
-    if (!IsKey(key))
-        return;
-    InputState& s = State();
-    if (s.held.test(KeyIndex(key)))
-        return;
-    s.held.set(KeyIndex(key));
-    s.down.set(KeyIndex(key));
+    Queue(EventKind::KeyDown, static_cast<int>(key));
 }
-
 void InputFeed::KeyUp(KeyCode key) {
-    if (!IsKey(key))
-        return;
-    InputState& s = State();
-    if (!s.held.test(KeyIndex(key)))
-        return;
-    s.held.reset(KeyIndex(key));
-    s.up.set(KeyIndex(key));
+    Queue(EventKind::KeyUp, static_cast<int>(key));
 }
-
 void InputFeed::MouseMove(Vector2 position) {
-    State().mouse = position;
+    Queue(EventKind::MouseMove, 0, position);
 }
-
 void InputFeed::MouseButtonDown(int button, Vector2 position) {
-    InputState& s = State();
-    s.mouse = position;
-    if (!IsButton(button) || s.mouseHeld[button])
-        return;
-    s.mouseHeld[button] = true;
-    s.mouseDown[button] = true;
+    Queue(EventKind::MouseDown, button, position);
 }
-
 void InputFeed::MouseButtonUp(int button, Vector2 position) {
-    InputState& s = State();
-    s.mouse = position;
-    if (!IsButton(button) || !s.mouseHeld[button])
-        return;
-    s.mouseHeld[button] = false;
-    s.mouseUp[button] = true;
+    Queue(EventKind::MouseUp, button, position);
 }
-
 void InputFeed::TouchDown(int fingerId, Vector2 position) {
-    InputState& s = State();
-    if (FindLive(fingerId) != nullptr)
-        return; // a second down without an up: the finger is already down
-    int live = 0;
-    for (std::size_t i = 0; i < s.touchCount; ++i)
-        live += s.touches[i].IsLive() ? 1 : 0;
-    if (live >= Input::MaxTouches || s.touchCount >= s.touches.size())
-        return;
-    TouchEntry& entry = s.touches[s.touchCount++];
-    entry = TouchEntry{};
-    entry.touch.fingerId = fingerId;
-    entry.touch.position = position;
-    entry.touch.phase = TouchPhase::Began;
-    entry.frameStart = position;
+    Queue(EventKind::TouchDown, fingerId, position);
 }
-
 void InputFeed::TouchMove(int fingerId, Vector2 position) {
-    TouchEntry* entry = FindLive(fingerId);
-    if (entry == nullptr || entry->touch.position == position)
-        return;
-    entry->touch.position = position;
-    entry->touch.deltaPosition = position - entry->frameStart;
-    if (entry->touch.phase != TouchPhase::Began)
-        entry->touch.phase = TouchPhase::Moved;
+    Queue(EventKind::TouchMove, fingerId, position);
 }
-
 void InputFeed::TouchUp(int fingerId, Vector2 position) {
-    EndTouch(fingerId, &position, TouchPhase::Ended);
+    Queue(EventKind::TouchUp, fingerId, position);
 }
-
 void InputFeed::TouchCancel(int fingerId) {
-    EndTouch(fingerId, nullptr, TouchPhase::Canceled);
+    Queue(EventKind::TouchCancel, fingerId);
 }
-
 void InputFeed::Acceleration(Vector3 value) {
-    State().acceleration = value;
+    Queue(EventKind::Acceleration, 0, value);
 }
 
 } // namespace Engine

@@ -2,7 +2,12 @@
 // The engine's input state for one frame: keys, mouse buttons, touches and the accelerometer.
 // Game code reads it through the static Input API; a backend (or a test) writes it through
 // InputFeed. Positions are screen pixels with the origin at the bottom-left and y pointing up.
-// Main thread only: backends feed events from their event pump, before the frame's steps run.
+//
+// Frames: events fed through InputFeed are queued and take effect together when the next frame
+// begins, so events a backend polls at the start of a frame and events a test injects between
+// two frames both show in the coming frame. The frame boundary is found from the frame loop's
+// counter (Time::frameCount) at the first read or write of a frame; without a frame loop, call
+// InputFeed::BeginFrame(). Main thread only.
 
 #include "engine/math/Math.h"
 
@@ -109,11 +114,15 @@ public:
 // Write side: backends and tests turn their events into input state through these calls.
 class InputFeed {
 public:
-    // Starts a frame: clears the went-down/went-up flags, drops touches that ended or were
-    // canceled, and makes the remaining touches stationary until they move again.
+    // Starts a frame now: clears the went-down/went-up flags, drops touches that ended or were
+    // canceled, makes the remaining touches stationary, then applies the queued events in order.
+    // The frame loop's frames do this by themselves; at most once per loop frame.
     static void BeginFrame();
-    // Forgets every key, button and touch (a lost window focus, or a test's fresh start).
+    // Forgets every key, button, touch, reading and queued event (a lost window focus, or a
+    // test's fresh start; also after Runtime::Reset, whose frame counter starts again).
     static void Reset();
+
+    // The calls below queue an event for the next frame.
 
     // A key went down; an operating system's repeat of a held key is ignored.
     static void KeyDown(KeyCode key);
