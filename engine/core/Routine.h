@@ -30,20 +30,24 @@ struct WaitForEndOfFrame {};
 // A resumable routine. Owns its coroutine frame; move-only. An empty Routine is already done.
 class Routine {
 public:
+    // What a suspended body waits for.
     enum class WaitKind { NextStep, GameTime, RealTime, EndOfFrame };
 
+    // The coroutine's state, used by the compiler; the body starts only at the first Step.
     struct promise_type {
-        WaitKind m_waitKind = WaitKind::NextStep;
-        double m_waitUntil = 0.0; // seconds on the clock of m_waitKind
-        std::unique_ptr<Routine> m_nested;
-        std::exception_ptr m_error;
+        WaitKind m_waitKind = WaitKind::NextStep; // what the last yield waits for
+        double m_waitUntil = 0.0;                 // seconds on the clock of m_waitKind
+        std::unique_ptr<Routine> m_nested;        // the routine the last yield waits on
+        std::exception_ptr m_error;               // a failure of the body, passed on by Step
 
+        // Coroutine protocol.
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }
         coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { m_error = std::current_exception(); }
 
+        // The waits a body can yield (see the top of this file).
         coro::suspend_always yield_value(std::nullptr_t) noexcept;
         coro::suspend_always yield_value(WaitForSeconds wait) noexcept;
         coro::suspend_always yield_value(WaitForSecondsRealtime wait) noexcept;
@@ -52,6 +56,7 @@ public:
     };
     using Handle = coro::coroutine_handle<promise_type>;
 
+    // An empty routine (done). Routines come from calling a coroutine function that returns one.
     Routine() = default;
     Routine(Routine&& other) noexcept : m_handle(std::exchange(other.m_handle, nullptr)) {}
     Routine& operator=(Routine&& other) noexcept;

@@ -59,18 +59,29 @@ protected:
     // Switches the component on or off and runs OnEnable/OnDisable as needed (see Behaviour).
     void SetEnabledInternal(bool enabled);
 
+    // The creation step: once, on the first activation of its object (see the top of this file).
     virtual void Awake() {}
+    // Became enabled and active.
     virtual void OnEnable() {}
+    // Once, before the first Update.
     virtual void Start() {}
+    // Every frame, after the physics step.
     virtual void Update() {}
+    // Every frame, after the routines.
     virtual void LateUpdate() {}
+    // Stopped being enabled and active; its routines have been stopped.
     virtual void OnDisable() {}
+    // The destruction step, at the end of the frame of its Destroy; its memory goes right after.
     virtual void OnDestroy() {}
     // A trigger of this object started touching `other` (transient) during the physics step.
     virtual void OnTriggerEnter2D(Collider2D* other) {}
+    // The application went to the background (true) or came back (false).
     virtual void OnApplicationPause(bool paused) {}
+    // The window gained (true) or lost (false) the input focus.
     virtual void OnApplicationFocus(bool focused) {}
+    // The application is about to quit.
     virtual void OnApplicationQuit() {}
+    // The screen (and so the UI layout) changed size.
     virtual void OnRectTransformDimensionsChange() {}
 
 private:
@@ -110,6 +121,7 @@ public:
 // has exactly one; it cannot be destroyed on its own.
 class Transform final : public Component {
 public:
+    // Made by the engine with its object; do not create one yourself.
     Transform() = default;
 
     // Relative to the parent (the world for roots). World units, degrees for Euler angles.

@@ -95,7 +95,6 @@ private:
     int m_suspend = 0;
     int m_frameIndex = 0;
     bool m_inFrame = false;
-    bool m_componentsDirty = false;
     int m_activeScene = 2;
     int m_nextScene = 3;
 

@@ -38,10 +38,14 @@ public:
 
     // Backend: starts the input frame, advances the clock one step, runs the due injections.
     void PollEvents() override;
+    // Backend: nothing is drawn or shown.
     void Render() override {}
     void Present() override {}
+    // Backend: seconds, a whole number of fixed steps since start-up.
     double Now() override { return m_now; }
+    // Backend: true after RequestQuit.
     bool ShouldQuit() override { return m_quit; }
+    // Backend: the fixed screen size, pixels.
     int ScreenWidth() const override { return m_desc.width; }
     int ScreenHeight() const override { return m_desc.height; }
 

@@ -22,7 +22,7 @@ inline std::vector<std::string>& Log() {
 class Recorder : public Engine::Behaviour {
 public:
     explicit Recorder(std::string tag) : m_tag(std::move(tag)) {}
-    std::function<void()> onAwake, onStart, onUpdate, onLateUpdate, onDestroy;
+    std::function<void()> onAwake, onStart, onUpdate, onLateUpdate, onDestroy, onTrigger;
     const std::string& tag() const { return m_tag; }
 
 protected:
@@ -33,6 +33,7 @@ protected:
     void LateUpdate() override { Record("LateUpdate", onLateUpdate); }
     void OnDisable() override { Record("OnDisable", {}); }
     void OnDestroy() override { Record("OnDestroy", onDestroy); }
+    void OnTriggerEnter2D(Engine::Collider2D*) override { Record("Trigger", onTrigger); }
     void OnApplicationPause(bool paused) override { Record(paused ? "Pause" : "Resume", {}); }
     void OnApplicationQuit() override { Record("Quit", {}); }
 

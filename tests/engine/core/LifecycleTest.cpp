@@ -199,6 +199,27 @@ TEST_F(CoreTest, ApplicationMessagesReachActiveObjectsOnly) {
     EXPECT_EQ(Take(), (Calls{"a:Pause", "a:Resume", "a:Quit"}));
 }
 
+TEST_F(CoreTest, TriggerContactsReachLiveComponentsOfActiveObjects) {
+    SceneObject* object = SceneObject::Create("A");
+    auto* first = object->AddComponent<Recorder>("first");
+    auto* disabled = object->AddComponent<Recorder>("disabled");
+    Ref<Recorder> victim = object->AddComponent<Recorder>("victim");
+    disabled->enabled(false);
+    first->onTrigger = [&] {
+        Destroy(victim);
+        Ref<SceneObject>(object)->AddComponent<Recorder>("added");
+    };
+    Take();
+    object->SendTriggerEnter2D(nullptr);
+    // Disabled behaviours hear contacts too; one destroyed meanwhile does not; one added
+    // meanwhile is awake and does.
+    EXPECT_EQ(Take(), (Calls{"first:Trigger", "added:Awake", "added:OnEnable", "disabled:Trigger", "added:Trigger"}));
+    object->SetActive(false);
+    Take();
+    object->SendTriggerEnter2D(nullptr);
+    EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(CoreTest, FailingUpdateIsReportedAndTheFrameGoesOn) {
     std::vector<std::string> failures;
     Runtime::SetFailureHandler([&](const char* step, std::exception_ptr) { failures.emplace_back(step); });
