@@ -1,5 +1,6 @@
 #include "engine/device/Application.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -212,13 +213,19 @@ bool Application::isFocused() {
     return State().focused;
 }
 void Application::SetFocused(bool value) {
+    if (State().focused == value)
+        return;
     State().focused = value;
+    Runtime::SendApplicationFocus(value);
 }
 bool Application::isPaused() {
     return State().paused;
 }
 void Application::SetPaused(bool value) {
+    if (State().paused == value)
+        return;
     State().paused = value;
+    Runtime::SendApplicationPause(value);
 }
 
 int Application::targetFrameRate() {

@@ -60,10 +60,12 @@ public:
     // The short code of one locale value (as systemLanguageCode()).
     static std::string LanguageCodeOfLocale(std::string_view locale);
 
-    // Whether the window has the input focus; backends report changes. Starts true.
+    // Whether the window has the input focus. Starts true. Backends report changes with
+    // SetFocused, which on a real change also sends OnApplicationFocus to the components.
     static bool isFocused();
     static void SetFocused(bool value);
-    // Whether the application is paused by the system (sent to the background). Starts false.
+    // Whether the system paused the application (sent to the background). Starts false.
+    // SetPaused on a real change also sends OnApplicationPause to the components.
     static bool isPaused();
     static void SetPaused(bool value);
 

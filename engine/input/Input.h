@@ -6,8 +6,9 @@
 // Frames: events fed through InputFeed are queued and take effect together when the next frame
 // begins, so events a backend polls at the start of a frame and events a test injects between
 // two frames both show in the coming frame. The frame boundary is found from the frame loop's
-// counter (Time::frameCount) at the first read or write of a frame; without a frame loop, call
-// InputFeed::BeginFrame(). Main thread only.
+// counter (Time::frameCount) at the first read in a frame; without a frame loop, call
+// InputFeed::BeginFrame(). Events nobody reads are applied once 4096 wait, so memory stays
+// bounded. Main thread only.
 
 #include "engine/math/Math.h"
 

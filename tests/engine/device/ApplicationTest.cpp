@@ -1,4 +1,5 @@
 #include "engine/device/Application.h"
+#include "engine/core/CoreFixture.h"
 #include "engine/core/Time.h"
 
 #include <gtest/gtest.h>
@@ -152,11 +153,26 @@ TEST(Application, IdentityAndRuntimeState) {
     EXPECT_FALSE(Application::isQuitRequested());
 
     EXPECT_TRUE(Application::isFocused());
-    EXPECT_FALSE(Application::isPaused());
     const int before = Application::targetFrameRate();
     Application::targetFrameRate(30);
     EXPECT_EQ(Engine::Time::targetFrameRate(), 30) << "one setting shared with the frame loop";
     Application::targetFrameRate(before);
+}
+
+class ApplicationPauseTest : public ::CoreTest::CoreTest {};
+
+TEST_F(ApplicationPauseTest, PauseChangesReachTheComponentsOnce) {
+    Engine::SceneObject::Create("Listener")->AddComponent<::CoreTest::Recorder>("r");
+    Take();
+    EXPECT_FALSE(Application::isPaused());
+    Application::SetPaused(true);
+    Application::SetPaused(true);
+    EXPECT_TRUE(Application::isPaused());
+    Application::SetPaused(false);
+    EXPECT_EQ(Take(), (::CoreTest::Calls{"r:Pause", "r:Resume"}));
+    Application::SetFocused(false);
+    EXPECT_FALSE(Application::isFocused());
+    Application::SetFocused(true);
 }
 
 } // namespace
