@@ -165,7 +165,7 @@ struct PrefsStore::Database {
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* clear = nullptr;
     std::string error; // the message of the last failure, for the one-line reports
-    bool bSoundFile = false; // the file passed its integrity check: later SQL errors are about its tables
+    bool bIntact = false; // the file passed its integrity check: later SQL errors are about its tables
 
     Database() = default;
     Database(const Database&) = delete;
@@ -216,7 +216,7 @@ struct PrefsStore::Database {
     OpenOutcome Classify(int code, const std::filesystem::path& path) {
         if (IsUnreadableCode(code))
             return OpenOutcome::Unreadable;
-        if ((code & 0xff) == SQLITE_ERROR && bSoundFile) {
+        if ((code & 0xff) == SQLITE_ERROR && bIntact) {
             // A sound database whose `prefs` table has another shape: not ours to read or change.
             return OpenOutcome::Unreadable;
         }
@@ -258,7 +258,7 @@ struct PrefsStore::Database {
             error = "integrity check: " + answer.substr(0, 160);
             return OpenOutcome::Unreadable;
         }
-        bSoundFile = true;
+        bIntact = true;
         if ((code = Execute("CREATE TABLE IF NOT EXISTS prefs("
                             "key BLOB PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)")) != SQLITE_OK)
             return Classify(code, path);
