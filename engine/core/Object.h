@@ -23,14 +23,23 @@ struct Slot {
 };
 
 // The process-wide slot table. Slots are reused; a slot's generation rises each time it is freed.
+// Never destroyed: objects still alive at exit are not torn down behind the game's back while
+// other statics are already gone (Runtime::Reset tears down in order).
 struct Registry {
-    static inline std::vector<Slot> s_slots;
-    static inline std::vector<uint32_t> s_free;
+    static std::vector<Slot>& Slots() {
+        static auto* slots = new std::vector<Slot>();
+        return *slots;
+    }
+    static std::vector<uint32_t>& FreeSlots() {
+        static auto* free = new std::vector<uint32_t>();
+        return *free;
+    }
 
     static Object* Resolve(uint32_t slot, uint32_t generation) {
-        if (generation == 0 || slot >= s_slots.size())
+        const std::vector<Slot>& slots = Slots();
+        if (generation == 0 || slot >= slots.size())
             return nullptr;
-        const Slot& entry = s_slots[slot];
+        const Slot& entry = slots[slot];
         return entry.generation == generation ? entry.owner.get() : nullptr;
     }
 };

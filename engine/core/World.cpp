@@ -7,8 +7,9 @@
 namespace Engine {
 
 World& World::Get() {
-    static World world;
-    return world;
+    // Never destroyed, like the registry: see Object.h.
+    static World* world = new World();
+    return *world;
 }
 
 namespace detail {
@@ -18,8 +19,8 @@ const std::vector<Component*>& AllComponents() { return World::Get().components(
 // ---- registry ----
 
 void World::Register(std::unique_ptr<Object> object) {
-    auto& slots = detail::Registry::s_slots;
-    auto& free = detail::Registry::s_free;
+    auto& slots = detail::Registry::Slots();
+    auto& free = detail::Registry::FreeSlots();
     uint32_t slot;
     if (!free.empty()) {
         slot = free.back();
@@ -33,13 +34,13 @@ void World::Register(std::unique_ptr<Object> object) {
 }
 
 void World::Free(Object* object) {
-    auto& slots = detail::Registry::s_slots;
+    auto& slots = detail::Registry::Slots();
     const uint32_t slot = object->m_handle.slot;
     // Take ownership out first: a destructor that touches the registry must find it consistent.
     std::unique_ptr<Object> owned = std::move(slots[slot].owner);
     if (++slots[slot].generation == 0)
         slots[slot].generation = 1;
-    detail::Registry::s_free.push_back(slot);
+    detail::Registry::FreeSlots().push_back(slot);
     owned.reset();
 }
 
@@ -399,7 +400,8 @@ void World::LateUpdatePhase() {
 // ---- routines ----
 
 RoutineHandle World::StartRoutine(Behaviour* owner, Routine routine) {
-    if (owner == nullptr || !owner->m_enableCalled || owner->isDestroying() || owner->m_object->isDestroying())
+    // Awake may start routines too: enabled on an active object is enough.
+    if (owner == nullptr || !owner->isActiveAndEnabled() || owner->isDestroying() || owner->m_object->isDestroying())
         return {};
     auto entry = std::make_unique<RunningRoutine>();
     RunningRoutine* raw = entry.get();

@@ -121,6 +121,15 @@ TEST_F(CoreTest, RoutinesStopOnDisableDeactivateAndDestroy) {
         Engine::Destroy(parent);
         Runtime::Step();
     }
+    // Its creation step can start one already.
+    struct StartsInAwake : Engine::Behaviour {
+        int steps = 0;
+        void Awake() override { StartRoutine(CountFrames(steps)); }
+    };
+    auto* early = SceneObject::Create("Early")->AddComponent<StartsInAwake>();
+    Runtime::Step();
+    EXPECT_EQ(early->steps, 2);
+
     // An inactive behaviour cannot start one.
     SceneObject* off = SceneObject::Create("Off");
     auto* idle = off->AddComponent<Recorder>("idle");
