@@ -10,6 +10,7 @@ namespace Tolvan {
 class ILevelData {
 public:
     virtual ~ILevelData() = default;
+    // The level this record belongs to.
     virtual int level() const = 0;
 };
 

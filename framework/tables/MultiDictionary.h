@@ -14,6 +14,7 @@ namespace Tolvan {
 
 template <class TKey, class TValue> class MultiDictionary {
 public:
+    // The values of one key, in the order of addition; never empty while in the map.
     using List = std::vector<TValue>;
     using const_iterator = typename OrderedMap<TKey, List>::const_iterator;
 
@@ -83,7 +84,9 @@ public:
         return true;
     }
 
+    // Whether the key is present.
     bool ContainsKey(const TKey& key) const { return dictMultiMap.Contains(key); }
+    // Removes every key.
     void Clear() { dictMultiMap.Clear(); }
 
     // Pairs of key and list, in the map's order.

@@ -21,6 +21,7 @@ class MultiDictionaryData
     using Base = detail::KeyedTable<TKey, TValue, MultiDictionary<TKey, std::shared_ptr<TValue>>>;
 
 public:
+    // The rows of one key, in text order.
     using RowList = std::vector<std::shared_ptr<TValue>>;
 
     // Replaces the table with the rows of the text, all rows of a key kept in text order. Rows

@@ -12,6 +12,7 @@ namespace Tolvan {
 
 template <class TKey, class TValue> class OrderedMap {
 public:
+    // A key with its value; entries keep the order of addition.
     using Entry = std::pair<TKey, TValue>;
     using const_iterator = typename std::vector<Entry>::const_iterator;
 
@@ -24,6 +25,7 @@ public:
         const auto found = m_index.find(key);
         return found == m_index.end() ? nullptr : &m_entries[found->second].second;
     }
+    // Whether the key is present.
     bool Contains(const TKey& key) const { return m_index.count(key) != 0; }
 
     // Adds `value` under a new key and answers true; keeps the present value and answers false.
@@ -55,11 +57,13 @@ public:
         return true;
     }
 
+    // Removes every entry.
     void Clear() {
         m_entries.clear();
         m_index.clear();
     }
 
+    // The number of keys, and whether there are none.
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
     // Entries in the order of addition.
