@@ -109,10 +109,13 @@ private:
 
 } // namespace Engine
 
+namespace std {
+// Refs hash by handle, so they can key unordered containers.
 template <class T>
-struct std::hash<Engine::Ref<T>> {
+struct hash<Engine::Ref<T>> {
     size_t operator()(const Engine::Ref<T>& ref) const noexcept {
         const auto h = ref.handle();
         return std::hash<uint64_t>{}((uint64_t{h.generation} << 32) | h.slot);
     }
 };
+} // namespace std

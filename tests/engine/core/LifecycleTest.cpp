@@ -233,6 +233,23 @@ TEST_F(CoreTest, FailingUpdateIsReportedAndTheFrameGoesOn) {
     EXPECT_EQ(Take(), (Calls{"a:Start", "b:Start", "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
 }
 
+TEST_F(CoreTest, ResetGivesAFreshWorld) {
+    SceneObject* object = SceneObject::Create("A");
+    object->AddComponent<Recorder>("a");
+    const Ref<SceneObject> ref = object->ref();
+    int hookCalls = 0;
+    Runtime::AddHook(Engine::FramePhase::Input, [&] { ++hookCalls; });
+    Runtime::Step();
+    Take();
+    Runtime::Reset();
+    EXPECT_EQ(Take(), (Calls{"a:OnDisable", "a:OnDestroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(Engine::SceneManager::GetActiveScene().GetRootGameObjects().empty());
+    Runtime::Step();
+    EXPECT_EQ(hookCalls, 1) << "hooks go with the world";
+    EXPECT_EQ(Engine::FindObjectOfType<Recorder>(), nullptr);
+}
+
 TEST_F(CoreTest, HooksRunInFramePhaseOrder) {
     SceneObject::Create("A")->AddComponent<Recorder>("a");
     Runtime::Step();
