@@ -1,0 +1,568 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SpriteRaster.h"
+#include "engine/backend/sdl/TextCache.h"
+#include "engine/device/Application.h"
+#include "engine/device/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderQueue.h"
+#include "platform/fonts/FontLookup.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine::Sdl {
+
+namespace {
+
+KeyCode ToKeyCode(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+    switch (key) {
+    case SDLK_UP:
+        return KeyCode::UpArrow;
+    case SDLK_DOWN:
+        return KeyCode::DownArrow;
+    case SDLK_LEFT:
+        return KeyCode::LeftArrow;
+    case SDLK_RIGHT:
+        return KeyCode::RightArrow;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: // a phone's back key
+        return KeyCode::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KeyCode::Return;
+    case SDLK_SPACE:
+        return KeyCode::Space;
+    case SDLK_F11:
+        return KeyCode::F11;
+    default:
+        return KeyCode::None;
+    }
+}
+
+bool SameSprite(const SpriteDesc& a, const SpriteDesc& b) {
+    return a.shape == b.shape && a.fill == b.fill && a.outline == b.outline && a.thickness == b.thickness &&
+           a.cornerRadius == b.cornerRadius && a.pixelWidth == b.pixelWidth && a.pixelHeight == b.pixelHeight;
+}
+
+struct CachedSprite {
+    SpriteDesc desc;
+    SDL_Texture* texture = nullptr;
+};
+
+// SDL's subsystems for the backend's life; SDL_Quit only when the last user leaves.
+struct SdlVideo {
+    bool ok = false;
+    SdlVideo() {
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        // Sensors are optional: most desktops have none.
+        SDL_InitSubSystem(SDL_INIT_SENSOR);
+    }
+    ~SdlVideo() {
+        SDL_QuitSubSystem(SDL_INIT_SENSOR);
+        if (ok)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+};
+
+} // namespace
+
+struct SdlBackend::State {
+    BackendDesc desc;
+    SdlVideo video;
+    bool ttf = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool software = false;
+    bool canVsync = false;
+    SDL_Sensor* accelerometer = nullptr;
+    bool quit = false;
+    bool fullScreen = false;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    double lastPresent = -1.0;
+
+    std::unique_ptr<SdlAudio> audio;
+    std::unique_ptr<Platform::FontLookup> fonts;
+    std::unique_ptr<FontSet> fontSet;
+    std::unique_ptr<TextCache> texts;
+    std::vector<TextDrawItem> labels;
+
+    std::unordered_map<std::string, CachedSprite> sprites;
+    std::uint64_t spriteGeneration = 0;
+    std::size_t spritesRasterized = 0;
+
+    std::vector<Camera*> cameras;
+    RenderQueue queue;
+
+    std::array<SDL_FingerID, Input::MaxTouches> fingers{};
+    std::array<bool, Input::MaxTouches> fingerUsed{};
+
+    std::filesystem::path capturePath;
+    std::function<void(bool)> captureDone;
+    bool captureRequested = false;
+
+    ~State() {
+        audio.reset(); // clears AudioDevice::current first
+        texts.reset();
+        fontSet.reset();
+        for (auto& [name, sprite] : sprites)
+            SDL_DestroyTexture(sprite.texture);
+        if (accelerometer)
+            SDL_SensorClose(accelerometer);
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
+        if (ttf)
+            TTF_Quit();
+    }
+
+    // Window points to drawable pixels (they differ on high-density screens).
+    Vector2 PointsToPixels(float x, float y) const {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        const float sx = w > 0 ? static_cast<float>(outputWidth) / static_cast<float>(w) : 1.0f;
+        const float sy = h > 0 ? static_cast<float>(outputHeight) / static_cast<float>(h) : 1.0f;
+        return {x * sx, static_cast<float>(outputHeight) - y * sy};
+    }
+
+    void UpdateOutputSize() {
+        int w = 0;
+        int h = 0;
+        if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0)
+            SDL_GetWindowSize(window, &w, &h);
+        if (w == outputWidth && h == outputHeight)
+            return;
+        outputWidth = w;
+        outputHeight = h;
+        Screen::SetResolution(w, h); // also sets the orientation from the shape
+    }
+
+    void ApplyFullScreen(bool on) {
+        if (on == fullScreen)
+            return;
+        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+            fullScreen = on;
+        else
+            std::fprintf(stderr, "zibber: cannot switch full screen: %s\n", SDL_GetError());
+        Screen::fullScreen(fullScreen);
+    }
+
+    // A small id for an SDL finger, stable while it is down; -1 when all are taken.
+    int FingerSlot(SDL_FingerID id, bool claim) {
+        for (int i = 0; i < Input::MaxTouches; ++i)
+            if (fingerUsed[i] && fingers[i] == id)
+                return i;
+        if (!claim)
+            return -1;
+        for (int i = 0; i < Input::MaxTouches; ++i) {
+            if (!fingerUsed[i]) {
+                fingerUsed[i] = true;
+                fingers[i] = id;
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    void HandleWindowEvent(const SDL_WindowEvent& e) {
+        switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            const int oldW = outputWidth;
+            const int oldH = outputHeight;
+            UpdateOutputSize();
+            if (oldW != outputWidth || oldH != outputHeight)
+                Runtime::SendRectTransformDimensionsChange();
+            break;
+        }
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Application::SetFocused(true); // tells the components on a real change
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (Application::isFocused()) {
+                // Keys held while the focus leaves never report their release.
+                InputFeed::Reset();
+                fingerUsed.fill(false);
+                Application::SetFocused(false);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    void HandleEvent(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT:
+            quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(e.window);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Application::SetPaused(true); // tells the components on a real change
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Application::SetPaused(false);
+            break;
+        case SDL_KEYDOWN: {
+            if (e.key.repeat)
+                break;
+            const KeyCode key = ToKeyCode(e.key.keysym.sym);
+            if (key == KeyCode::F11)
+                Screen::fullScreen(!fullScreen); // applied below, like any other request
+            if (key != KeyCode::None)
+                InputFeed::KeyDown(key);
+            break;
+        }
+        case SDL_KEYUP: {
+            const KeyCode key = ToKeyCode(e.key.keysym.sym);
+            if (key != KeyCode::None)
+                InputFeed::KeyUp(key);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                InputFeed::MouseMove(PointsToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID)
+                break; // the touch itself arrives as a finger event
+            const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                               : e.button.button == SDL_BUTTON_RIGHT ? 1
+                               : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                      : -1;
+            if (button < 0)
+                break;
+            const Vector2 at = PointsToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                InputFeed::MouseButtonDown(button, at);
+            else
+                InputFeed::MouseButtonUp(button, at);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vector2 at{e.tfinger.x * static_cast<float>(outputWidth),
+                             (1.0f - e.tfinger.y) * static_cast<float>(outputHeight)};
+            const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (slot < 0)
+                break;
+            if (e.type == SDL_FINGERDOWN) {
+                InputFeed::TouchDown(slot, at);
+            } else if (e.type == SDL_FINGERMOTION) {
+                InputFeed::TouchMove(slot, at);
+            } else {
+                InputFeed::TouchUp(slot, at);
+                fingerUsed[static_cast<std::size_t>(slot)] = false;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    void RefreshSprites() {
+        const std::uint64_t generation = SpriteRegistry::generation();
+        if (generation == spriteGeneration)
+            return;
+        spriteGeneration = generation;
+        // Keep every texture whose description did not change; only changed ones are redone.
+        for (auto it = sprites.begin(); it != sprites.end();) {
+            const SpriteDesc* now = SpriteRegistry::Find(it->first);
+            if (now && SameSprite(*now, it->second.desc)) {
+                ++it;
+                continue;
+            }
+            SDL_DestroyTexture(it->second.texture);
+            it = sprites.erase(it);
+        }
+    }
+
+    SDL_Texture* SpriteTexture(const SpriteDesc& desc) {
+        if (auto found = sprites.find(desc.name); found != sprites.end())
+            return found->second.texture;
+        const SpriteImage image = RasterizeSprite(desc);
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        if (texture) {
+            SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            ++spritesRasterized;
+        }
+        // A failed texture is remembered too, so it is not retried every frame.
+        sprites.emplace(desc.name, CachedSprite{desc, texture});
+        return texture;
+    }
+
+    void DrawCamera(Camera& camera) {
+        const Rect view = camera.pixelRect();
+        const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(outputHeight - view.yMax()),
+                            static_cast<int>(view.width), static_cast<int>(view.height)};
+        SDL_RenderSetClipRect(renderer, &clip);
+        const Color bg = camera.backgroundColor();
+        SDL_SetRenderDrawColor(renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), ToByte(bg.a));
+        SDL_RenderFillRect(renderer, &clip);
+
+        const float pixelsPerUnit = view.height / (2.0f * camera.orthographicSize());
+        queue.Build(camera);
+        for (const SpriteDrawItem& item : queue.items()) {
+            if (!item.sprite)
+                continue;
+            SDL_Texture* texture = SpriteTexture(*item.sprite);
+            if (!texture)
+                continue;
+            const Vector3 centre = camera.WorldToScreenPoint(item.position);
+            const float w = item.size.x * pixelsPerUnit;
+            const float h = item.size.y * pixelsPerUnit;
+            const SDL_FRect dst{centre.x - w * 0.5f, static_cast<float>(outputHeight) - centre.y - h * 0.5f, w, h};
+            SDL_SetTextureColorMod(texture, ToByte(item.color.r), ToByte(item.color.g), ToByte(item.color.b));
+            SDL_SetTextureAlphaMod(texture, ToByte(item.color.a));
+            const int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+            // SDL turns clockwise on a y-down screen; the engine counter-clockwise with y up.
+            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, -item.rotation, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+
+    void DrawLabels() {
+        for (const TextDrawItem& label : labels) {
+            const TextTexture* text = texts->Get(label.text, label.language, label.pixelSize, label.color);
+            if (!text)
+                continue;
+            const float left = label.position.x - label.pivot.x * static_cast<float>(text->width);
+            const float bottom = label.position.y - label.pivot.y * static_cast<float>(text->height);
+            const SDL_FRect dst{left, static_cast<float>(outputHeight) - bottom - static_cast<float>(text->height),
+                                static_cast<float>(text->width), static_cast<float>(text->height)};
+            SDL_RenderCopyF(renderer, text->texture, nullptr, &dst);
+        }
+        labels.clear();
+    }
+
+    bool Capture(const std::filesystem::path& path) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, outputWidth, outputHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!surface)
+            return false;
+        bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+        if (ok)
+            ok = IMG_SavePNG(surface, path.string().c_str()) == 0;
+        if (!ok)
+            std::fprintf(stderr, "zibber: cannot capture the frame to %s: %s\n", path.string().c_str(), SDL_GetError());
+        SDL_FreeSurface(surface);
+        return ok;
+    }
+};
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendDesc& desc) {
+    auto state = std::make_unique<State>();
+    state->desc = desc;
+    if (!state->video.ok) {
+        std::fprintf(stderr, "zibber: no video: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    // A touch is a finger, a mouse is a mouse: no synthetic copies of one as the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (desc.fullScreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    state->window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     std::max(desc.width, 1), std::max(desc.height, 1), flags);
+    if (!state->window) {
+        std::fprintf(stderr, "zibber: cannot open a window: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    state->fullScreen = desc.fullScreen;
+
+    if (!desc.softwareRenderer) {
+        state->renderer = SDL_CreateRenderer(state->window, -1,
+                                             SDL_RENDERER_ACCELERATED | (desc.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    }
+    if (!state->renderer) {
+        state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_SOFTWARE);
+        if (!state->renderer) {
+            std::fprintf(stderr, "zibber: cannot create a renderer: %s\n", SDL_GetError());
+            return nullptr;
+        }
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(state->renderer, &info);
+    state->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    state->canVsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_SetRenderDrawBlendMode(state->renderer, SDL_BLENDMODE_BLEND);
+
+    for (int i = 0; i < SDL_NumSensors() && !state->accelerometer; ++i) {
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL)
+            state->accelerometer = SDL_SensorOpen(i);
+    }
+
+    state->ttf = TTF_Init() == 0;
+    if (!state->ttf)
+        std::fprintf(stderr, "zibber: no text: %s\n", TTF_GetError());
+    state->fonts = desc.fontConfigFile.empty() ? std::make_unique<Platform::FontLookup>()
+                                               : std::make_unique<Platform::FontLookup>(desc.fontConfigFile);
+    state->fontSet = std::make_unique<FontSet>(*state->fonts);
+    state->texts = std::make_unique<TextCache>(state->renderer, *state->fontSet, desc.textCacheCapacity);
+
+    if (desc.audio) {
+        state->audio = SdlAudio::Open();
+        if (state->audio)
+            AudioDevice::current(state->audio.get());
+    }
+
+    state->UpdateOutputSize();
+    Screen::fullScreen(state->fullScreen);
+    Application::SetFocused(true);
+    return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(state)));
+}
+
+SdlBackend::SdlBackend(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+
+SdlBackend::~SdlBackend() {
+    if (m_state && m_state->captureDone)
+        m_state->captureDone(false);
+}
+
+void SdlBackend::PollEvents() {
+    State& s = *m_state;
+    // Fed events are queued; the input frame that the loop starts next applies them.
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        s.HandleEvent(event);
+    s.ApplyFullScreen(Screen::fullScreen());
+    s.UpdateOutputSize();
+    if (s.audio)
+        s.audio->Update();
+    if (s.accelerometer) {
+        std::array<float, 3> data{};
+        if (SDL_SensorGetData(s.accelerometer, data.data(), 3) == 0) {
+            // SDL reports m/s^2 with the reaction to gravity (+z lying face up); the engine reads
+            // units of g with gravity itself (-z lying face up).
+            InputFeed::Acceleration(Vector3{-data[0], -data[1], -data[2]} / SDL_STANDARD_GRAVITY);
+        }
+    }
+}
+
+void SdlBackend::Render() {
+    State& s = *m_state;
+    s.RefreshSprites();
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(s.renderer);
+    Camera::GetAllCameras(s.cameras);
+    for (Camera* camera : s.cameras)
+        s.DrawCamera(*camera);
+    s.cameras.clear(); // transient pointers: not kept past this call
+    s.DrawLabels();
+}
+
+void SdlBackend::Present() {
+    State& s = *m_state;
+    if (s.captureRequested) {
+        s.captureRequested = false;
+        const bool ok = s.Capture(s.capturePath);
+        if (auto done = std::move(s.captureDone)) {
+            s.captureDone = nullptr;
+            done(ok);
+        }
+    }
+    SDL_RenderPresent(s.renderer);
+    if (s.desc.vsync && !s.canVsync) {
+        // No vertical sync to wait for: keep to the target frame rate instead of spinning.
+        const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
+        const double frame = 1.0 / fps;
+        const double now = Now();
+        if (s.lastPresent >= 0.0 && now - s.lastPresent < frame)
+            SDL_Delay(static_cast<Uint32>((frame - (now - s.lastPresent)) * 1000.0));
+        s.lastPresent = Now();
+    }
+}
+
+double SdlBackend::Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool SdlBackend::ShouldQuit() { return m_state->quit; }
+int SdlBackend::ScreenWidth() const { return m_state->outputWidth; }
+int SdlBackend::ScreenHeight() const { return m_state->outputHeight; }
+
+void SdlBackend::DrawText(TextDrawItem item) { m_state->labels.push_back(std::move(item)); }
+
+void SdlBackend::RequestCapture(std::filesystem::path path, std::function<void(bool)> done) {
+    State& s = *m_state;
+    if (auto earlier = std::move(s.captureDone)) {
+        s.captureDone = nullptr;
+        earlier(false);
+    }
+    s.capturePath = std::move(path);
+    s.captureDone = std::move(done);
+    s.captureRequested = true;
+}
+
+void SdlBackend::SetWindowSize(int width, int height) {
+    SDL_SetWindowSize(m_state->window, std::max(width, 1), std::max(height, 1));
+}
+
+bool SdlBackend::IsOpenableURL(std::string_view url) {
+    static constexpr std::array<std::string_view, 5> kSchemes = {"http://", "https://", "mailto:", "market://",
+                                                                 "itms-apps://"};
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c == 0x7F)
+            return false;
+    }
+    for (std::string_view scheme : kSchemes) {
+        if (url.size() <= scheme.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < scheme.size() && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(url[i])) == scheme[i];
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+bool SdlBackend::OpenURL(std::string_view url) {
+    if (!IsOpenableURL(url))
+        return false;
+    const std::string text(url);
+    return SDL_OpenURL(text.c_str()) == 0;
+}
+
+std::string SdlBackend::rendererName() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_state->renderer, &info);
+    return info.name ? info.name : "";
+}
+
+SdlAudio* SdlBackend::audio() const { return m_state->audio.get(); }
+
+bool SdlBackend::isSoftwareRenderer() const { return m_state->software; }
+bool SdlBackend::hasAccelerometer() const { return m_state->accelerometer != nullptr; }
+bool SdlBackend::isFullScreen() const { return m_state->fullScreen; }
+std::size_t SdlBackend::spriteRasterizeCount() const { return m_state->spritesRasterized; }
+std::size_t SdlBackend::textRasterizeCount() const { return m_state->texts->rasterizedCount(); }
+
+} // namespace Engine::Sdl

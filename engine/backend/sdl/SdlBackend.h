@@ -1,0 +1,110 @@
+#pragma once
+// The real window backend on SDL2: a resizable window (portrait 450 x 800 by default), a
+// hardware renderer with a software fallback, sprites rasterised from their descriptions once
+// and cached as textures, text through SDL_ttf with a label cache, mouse, touch, keys and the
+// accelerometer fed to the engine's input, window size, orientation, focus and full screen kept
+// in step with the engine's Screen and Application, PNG capture of the rendered frame, and
+// opening addresses in the browser. Main thread only; one backend per process.
+
+#include "engine/core/Runtime.h"
+#include "engine/math/Math.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Engine::Sdl {
+
+class SdlAudio;
+
+// How to open the window. Defaults suit a desktop run of the game.
+struct BackendDesc {
+    std::string title = "Zibber";
+    int width = 450;                       // window size in screen points at start
+    int height = 800;
+    bool fullScreen = false;               // start full screen (the Screen flag follows)
+    bool vsync = true;                     // pace Present by vertical sync (or by the target
+                                           // frame rate where the renderer cannot sync)
+    bool softwareRenderer = false;         // skip the hardware renderer
+    bool hidden = false;                   // do not show the window (tests, capture tools)
+    std::filesystem::path fontConfigFile;  // fontconfig file for text; empty = the system's
+    std::size_t textCacheCapacity = 512;   // labels kept rasterised
+    bool audio = true;                     // open the audio device and make it current
+};
+
+// One label to draw this frame, over the sprites, in the order given.
+struct TextDrawItem {
+    std::string text;                  // UTF-8 (plain literals are UTF-8; u8"" ones are char8_t)
+    std::string language;              // fontconfig tag: "" or "en", "ko", "ja", "zh-cn", "zh-tw"
+    int pixelSize = 32;                // font size in pixels
+    Color color = Color::white();
+    Vector2 position;                  // screen pixels, bottom-left origin
+    Vector2 pivot{0.5f, 0.5f};         // point of the label's box placed at `position`:
+                                       // (0, 0) bottom-left .. (1, 1) top-right
+};
+
+class SdlBackend final : public Backend {
+public:
+    // Starts SDL's video, events and sensors, opens the window and a renderer, reports the size
+    // to Screen. Nullptr, after one line on stderr, when no window or renderer can be made.
+    // SDL picks an offscreen video driver by itself where there is no display.
+    static std::unique_ptr<SdlBackend> Create(const BackendDesc& desc = {});
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Backend: feeds every pending SDL event to the input queue, Screen and Application (see the
+    // .cpp for the mapping), applies a changed Screen full-screen flag, reads the accelerometer
+    // and lets the audio device retire ended voices.
+    void PollEvents() override;
+    // Backend: clears, draws every camera's sprites and then this frame's labels.
+    void Render() override;
+    // Backend: writes a requested capture, then shows the frame and paces it.
+    void Present() override;
+    double Now() override;
+    bool ShouldQuit() override;
+    int ScreenWidth() const override;
+    int ScreenHeight() const override;
+
+    // Queues a label for this frame's Render; dropped after it.
+    void DrawText(TextDrawItem item);
+    // Asks Present to write the rendered frame to a PNG file at `path` before showing it, then
+    // to call `done` (when given) with whether it was written. A later request in the same frame
+    // replaces an earlier one (whose `done` gets false).
+    void RequestCapture(std::filesystem::path path, std::function<void(bool)> done = {});
+
+    // Resizes the window, in screen points; Screen hears of it on the next PollEvents.
+    void SetWindowSize(int width, int height);
+
+    // Opens an address in the system's browser or store app, without a shell. Only http, https,
+    // mailto, market and itms-apps addresses without spaces or control characters are opened;
+    // false for others and when the system refuses.
+    static bool OpenURL(std::string_view url);
+    // Whether OpenURL would pass `url` on to the system.
+    static bool IsOpenableURL(std::string_view url);
+
+    // The audio device this backend opened and made AudioDevice::current(), or nullptr when
+    // audio was not asked for or could not be opened at all. Owned by the backend.
+    SdlAudio* audio() const;
+
+    // The SDL renderer's name ("opengl", "software", ...), and whether it is the software one.
+    std::string rendererName() const;
+    bool isSoftwareRenderer() const;
+    // Whether an accelerometer was found and is read each frame.
+    bool hasAccelerometer() const;
+    // Whether the window is full screen now.
+    bool isFullScreen() const;
+    // Sprite textures and labels rasterised so far (each happens once per unchanged input).
+    std::size_t spriteRasterizeCount() const;
+    std::size_t textRasterizeCount() const;
+
+private:
+    struct State;
+    explicit SdlBackend(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace Engine::Sdl

@@ -1,0 +1,348 @@
+// Runs the real backend without a display: SDL's dummy (or offscreen) video driver and the
+// dummy audio driver, chosen here unless the environment already picked one.
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "platform/fonts/FontLookup.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+using namespace Engine;
+using Engine::Sdl::SdlBackend;
+namespace fs = std::filesystem;
+
+const bool kHeadless = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0); // offscreen works too, but its EGL leaks under ASan
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+
+// A decoded PNG, RGBA.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels; // 0xRRGGBBAA, rows top to bottom
+
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    // At with y counted from the bottom, like the engine's screen coordinates.
+    std::uint32_t AtEngine(int x, int y) const { return At(x, height - 1 - y); }
+};
+
+Picture LoadPng(const fs::path& file) {
+    Picture picture;
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded)
+        return picture;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
+    SDL_FreeSurface(loaded);
+    picture.width = rgba->w;
+    picture.height = rgba->h;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        picture.pixels.insert(picture.pixels.end(), row, row + rgba->w);
+    }
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+bool Near(std::uint32_t pixel, std::uint32_t want, int tolerance = 8) {
+    for (int shift = 8; shift < 32; shift += 8) {
+        const int a = static_cast<int>((pixel >> shift) & 0xFF);
+        const int b = static_cast<int>((want >> shift) & 0xFF);
+        if (std::abs(a - b) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+constexpr std::uint32_t kBlue = 0x0000FFFFu;
+constexpr std::uint32_t kRed = 0xFF0000FFu;
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Runtime::Reset();
+        Screen::Reset();
+        SpriteRegistry::Clear();
+        InputFeed::Reset();
+        m_dir = fs::temp_directory_path() /
+                ("zibber-sdl-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override {
+        Runtime::Reset(); // destroys the backend
+        SpriteRegistry::Clear();
+        Screen::Reset();
+        fs::remove_all(m_dir);
+    }
+
+    SdlBackend* Start(Sdl::BackendDesc desc = {}) {
+        desc.hidden = true;
+        desc.vsync = false;
+        auto backend = SdlBackend::Create(desc);
+        if (!backend)
+            return nullptr;
+        return static_cast<SdlBackend*>(Runtime::SetBackend(std::move(backend)));
+    }
+
+    // A camera at the origin looking into the scene: 10 units tall on screen, blue behind.
+    static void AddCamera() {
+        SceneObject* object = SceneObject::Create("Camera");
+        object->transform()->position({0.0f, 0.0f, -10.0f});
+        object->AddComponent<Camera>()->backgroundColor(Color::blue());
+    }
+
+    static void AddSprite(const std::string& name, SpriteShape shape, Vector3 at, Vector2 size) {
+        SpriteDesc desc;
+        desc.name = name;
+        desc.shape = shape;
+        desc.fill = Color::red();
+        desc.thickness = 0.25f;
+        SpriteRegistry::Register(desc);
+        SceneObject* object = SceneObject::Create(name);
+        object->transform()->position(at);
+        auto* renderer = object->AddComponent<SpriteRenderer>();
+        renderer->sprite(name);
+        renderer->size(size);
+    }
+
+    Picture CaptureFrame(SdlBackend* backend) {
+        const fs::path file = m_dir / "frame.png";
+        bool written = false;
+        backend->RequestCapture(file, [&](bool ok) { written = ok; });
+        Runtime::Step();
+        EXPECT_TRUE(written);
+        return LoadPng(file);
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(SdlBackendTest, OpensPortraitAndReportsTheScreen) {
+    SdlBackend* backend = Start();
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(backend->ScreenWidth(), 450);
+    EXPECT_EQ(backend->ScreenHeight(), 800);
+    EXPECT_EQ(Screen::width(), 450);
+    EXPECT_EQ(Screen::height(), 800);
+    EXPECT_EQ(Screen::orientation(), ScreenOrientation::PORTRAIT);
+    EXPECT_FALSE(Screen::fullScreen());
+    EXPECT_FALSE(backend->rendererName().empty());
+    const double t0 = backend->Now();
+    EXPECT_GE(backend->Now(), t0);
+}
+
+// A red circle two units wide at the centre (80 px per unit on an 800 px tall screen) and a
+// ring above it, over the camera's blue, read back from the captured PNG.
+TEST_F(SdlBackendTest, CapturedFrameShowsSpritesWhereTheyAre) {
+    SdlBackend* backend = Start();
+    ASSERT_NE(backend, nullptr);
+    AddCamera();
+    AddSprite("dot", SpriteShape::Circle, {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f});
+    AddSprite("ring", SpriteShape::Ring, {0.0f, 3.0f, 0.0f}, {2.0f, 2.0f});
+    const Picture frame = CaptureFrame(backend);
+    ASSERT_EQ(frame.width, 450);
+    ASSERT_EQ(frame.height, 800);
+
+    EXPECT_TRUE(Near(frame.AtEngine(225, 400), kRed));       // circle centre
+    EXPECT_TRUE(Near(frame.AtEngine(225 + 70, 400), kRed));  // inside its 80 px radius
+    EXPECT_TRUE(Near(frame.AtEngine(225 + 90, 400), kBlue)); // just outside
+    EXPECT_TRUE(Near(frame.AtEngine(225, 400 + 70), kRed));
+    EXPECT_TRUE(Near(frame.AtEngine(225 + 60, 400 + 60), kBlue)); // beyond the rim diagonally
+    EXPECT_TRUE(Near(frame.AtEngine(5, 5), kBlue));
+    EXPECT_TRUE(Near(frame.AtEngine(225, 640), kBlue));      // the ring's hollow centre
+    EXPECT_TRUE(Near(frame.AtEngine(225 + 75, 640), kRed));  // its band (80 px radius, 20 px band)
+    EXPECT_TRUE(Near(frame.AtEngine(225, 640 - 75), kRed));
+}
+
+TEST_F(SdlBackendTest, LabelsAreDrawnOverSpritesAndCached) {
+    SdlBackend* backend = Start();
+    ASSERT_NE(backend, nullptr);
+    AddCamera();
+    const auto label = [&](Color color) {
+        Sdl::TextDrawItem item;
+        item.text = "HELLO";
+        item.pixelSize = 48;
+        item.color = color;
+        item.position = {225.0f, 700.0f};
+        backend->DrawText(item);
+    };
+    label(Color::white());
+    const Picture frame = CaptureFrame(backend);
+    ASSERT_EQ(frame.width, 450);
+    int white = 0;
+    for (int y = 680; y < 720; ++y)
+        for (int x = 150; x < 300; ++x)
+            white += Near(frame.AtEngine(x, y), 0xFFFFFFFFu, 16);
+    EXPECT_GT(white, 100) << "the label's strokes";
+    for (int y = 600; y < 650; ++y)
+        for (int x = 0; x < 450; x += 3)
+            ASSERT_TRUE(Near(frame.AtEngine(x, y), kBlue)) << "nothing drawn below the label, " << x << "," << y;
+    // Labels and sprites are rasterised once while they stay the same.
+    EXPECT_EQ(backend->textRasterizeCount(), 1u);
+    label(Color::white());
+    Runtime::Step();
+    EXPECT_EQ(backend->textRasterizeCount(), 1u);
+    label(Color::yellow());
+    Runtime::Step();
+    EXPECT_EQ(backend->textRasterizeCount(), 2u);
+}
+
+TEST_F(SdlBackendTest, SpriteTexturesSurviveUnrelatedRegistryChanges) {
+    SdlBackend* backend = Start();
+    ASSERT_NE(backend, nullptr);
+    AddCamera();
+    AddSprite("dot", SpriteShape::Circle, {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f});
+    Runtime::Step();
+    Runtime::Step();
+    EXPECT_EQ(backend->spriteRasterizeCount(), 1u);
+    AddSprite("box", SpriteShape::Box, {0.0f, -3.0f, 0.0f}, {1.0f, 1.0f});
+    Runtime::Step();
+    EXPECT_EQ(backend->spriteRasterizeCount(), 2u) << "only the new sprite";
+    SpriteDesc changed = *SpriteRegistry::Find("dot");
+    changed.fill = Color::green();
+    SpriteRegistry::Register(changed);
+    const Picture frame = CaptureFrame(backend);
+    EXPECT_EQ(backend->spriteRasterizeCount(), 3u) << "the changed sprite again";
+    EXPECT_TRUE(Near(frame.AtEngine(225, 400), 0x00FF00FFu));
+}
+
+// A device without CJK fonts: the Korean label falls back to the Latin face, said once.
+TEST_F(SdlBackendTest, MissingCjkFontDegradesWithOneLine) {
+    const auto latin = Platform::FontLookup().ForLanguage("en");
+    ASSERT_TRUE(latin) << "the system needs a Latin font";
+    Sdl::BackendDesc desc;
+    fs::create_directories(m_dir / "fonts");
+    fs::copy_file(latin->file, m_dir / "fonts" / latin->file.filename());
+    {
+        std::ofstream conf(m_dir / "fonts.conf");
+        conf << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (m_dir / "fonts").string() << "</dir><cachedir>"
+             << (m_dir / "cache").string() << "</cachedir></fontconfig>\n";
+    }
+    desc.fontConfigFile = m_dir / "fonts.conf";
+    SdlBackend* backend = Start(desc);
+    ASSERT_NE(backend, nullptr);
+    AddCamera();
+    Sdl::TextDrawItem item;
+    item.text = "\xEC\x8B\x9C\xEC\x9E\x91"; // "시작" (start) in Korean
+    item.language = "ko";
+    ::testing::internal::CaptureStderr();
+    backend->DrawText(item);
+    Runtime::Step();
+    backend->DrawText(item);
+    Runtime::Step();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("'ko'"), std::string::npos) << err;
+    EXPECT_EQ(backend->textRasterizeCount(), 1u) << "drawn with the Latin face, once";
+}
+
+TEST_F(SdlBackendTest, EventsReachInput) {
+    SdlBackend* backend = Start();
+    ASSERT_NE(backend, nullptr);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button = {};
+    e.button.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 10;
+    e.button.y = 20;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 987654321;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    SDL_PushEvent(&e);
+    Runtime::Step();
+
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::mousePosition(), Vector3(10.0f, 780.0f, 0.0f));
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(225.0f, 600.0f));
+
+    e = {};
+    e.type = SDL_KEYUP;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&e);
+    e = {};
+    e.type = SDL_FINGERUP;
+    e.tfinger.fingerId = 987654321;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.25f;
+    SDL_PushEvent(&e);
+    Runtime::Step();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+}
+
+TEST_F(SdlBackendTest, ResizeAndFullScreenReachTheScreen) {
+    SdlBackend* backend = Start();
+    ASSERT_NE(backend, nullptr);
+    backend->SetWindowSize(800, 450);
+    Runtime::Step();
+    EXPECT_EQ(Screen::width(), 800);
+    EXPECT_EQ(Screen::height(), 450);
+    EXPECT_EQ(Screen::orientation(), ScreenOrientation::LANDSCAPE_LEFT);
+
+    // F11 asks for full screen; the window and the flag agree afterwards, whatever the driver allows.
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&e);
+    Runtime::Step();
+    EXPECT_EQ(Screen::fullScreen(), backend->isFullScreen());
+    const bool afterF11 = backend->isFullScreen();
+    Screen::fullScreen(!afterF11);
+    Runtime::Step();
+    EXPECT_EQ(Screen::fullScreen(), backend->isFullScreen());
+}
+
+TEST_F(SdlBackendTest, QuitEventEndsTheLoop) {
+    ASSERT_NE(Start(), nullptr);
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(Runtime::Run(100), 1);
+}
+
+TEST(SdlOpenUrl, OnlyWebAndStoreAddressesAreOpened) {
+    struct Case {
+        const char* url;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"https://example.com/game?id=1", true}, {"HTTP://example.com", true},
+        {"market://details?id=com.tolvan.zibber", true}, {"itms-apps://itunes.apple.com/app/id1", true},
+        {"mailto:team@example.com", true},        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},           {"https://exa mple.com", false},
+        {"https://example.com/\n--x", false},     {"https://", false},
+        {"", false},                              {"/usr/bin/xterm", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SdlBackend::IsOpenableURL(c.url), c.ok) << c.url;
+    EXPECT_FALSE(SdlBackend::OpenURL("file:///etc/passwd"));
+}
+
+} // namespace
