@@ -37,6 +37,13 @@ struct SpriteDesc {
     int pixelHeight = 64;
 };
 
+// What a LoadJson call did: how many descriptions it registered, and one line per entry it
+// skipped.
+struct SpriteLoadResult {
+    int loaded = 0;
+    std::vector<std::string> errors;
+};
+
 class SpriteRegistry {
 public:
     // Adds a description, replacing one of the same name. Values out of range are clamped
@@ -51,6 +58,15 @@ public:
     static std::size_t count();
     // Every description in name order (transient pointers, as Find). Fills `out` after clearing it.
     static void GetAll(std::vector<const SpriteDesc*>& out);
+    // Registers the descriptions of a JSON text: {"sprites": [entry, ...]} or a bare array.
+    // An entry: {"name": "Bullet", "shape": "circle" | "ring" | "glow" | "box" | "roundedBox" |
+    // "triangle" | "arrow", "fill": colour, "outline": colour, "thickness": 0.1,
+    // "cornerRadius": 0.25, "pixels": [width, height]}; only name and shape are required.
+    // A colour is "#RRGGBB", "#RRGGBBAA" or [r, g, b] / [r, g, b, a] in 0..1. An entry that does
+    // not fit is skipped with a line in `errors`; a text that is no JSON registers nothing.
+    static SpriteLoadResult LoadJson(std::string_view text);
+    // LoadJson of a text resource (see Resources), e.g. "Sprites"; an error line when missing.
+    static SpriteLoadResult LoadResource(std::string_view path);
     // Rises on every change, so a backend knows when to rasterise again and a renderer when its
     // cached lookup is stale.
     static std::uint64_t generation();
