@@ -123,6 +123,8 @@ void Runtime::Step() {
 }
 
 int Runtime::Run(int maxFrames) {
+    if (World::Get().inFrame())
+        return 0; // Step would refuse every frame; do not spin
     int frames = 0;
     while (maxFrames <= 0 || frames < maxFrames) {
         Backend* backend = RuntimeState::Get().backend.get();

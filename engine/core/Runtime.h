@@ -60,10 +60,10 @@ public:
     // Removes a hook; unknown ids are ignored. Safe to call from within a hook.
     static void RemoveHook(HookId id);
 
-    // Runs one frame.
+    // Runs one frame. Ignored when called from within a frame.
     static void Step();
     // Runs frames until the backend asks to quit, or `maxFrames` frames when it is > 0.
-    // Returns the number of frames run.
+    // Returns the number of frames run (0 when called from within a frame).
     static int Run(int maxFrames = 0);
     // True while Step is running.
     static bool inFrame();

@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 
 namespace CoreTest {
 namespace {
@@ -263,6 +264,17 @@ TEST_F(CoreTest, HooksRunInFramePhaseOrder) {
     Runtime::RemoveHook(physics);
     Runtime::Step();
     EXPECT_EQ(Take(), (Calls{"input", "a:Update", "a:LateUpdate", "render", "present"}));
+
+    // A frame cannot start inside a frame.
+    int frames = -1;
+    Runtime::AddHook(Engine::FramePhase::Physics, [&] {
+        Runtime::Step();
+        frames = Runtime::Run(0);
+    });
+    const int before = Engine::Time::frameCount();
+    Runtime::Step();
+    EXPECT_EQ(Engine::Time::frameCount(), before + 1);
+    EXPECT_EQ(frames, 0);
 }
 
 } // namespace
