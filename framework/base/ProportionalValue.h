@@ -111,7 +111,7 @@ public:
         if (list == nullptr || list->empty())
             return -1;
         const float fTotal = totalProportion();
-        const float x = std::clamp(fTotal * fProgress, 0.0f, fTotal);
+        const float x = Engine::Mathf::Clamp(fTotal * fProgress, 0.0f, fTotal);
         // Comparing against the running sum, rather than subtracting each weight from x, means
         // rounding cannot carry x past the last entry when fProgress is 1.
         float fAccum = 0.0f;
