@@ -25,8 +25,12 @@ void* operator new(std::size_t size) {
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -60,14 +64,13 @@ void BM_RenderQueueBuild(benchmark::State& state) {
     RenderQueue queue;
     queue.Build(*camera); // warm: the list reaches its size once
     const long long before = g_allocations.load();
-    long long builds = 0;
+    queue.Build(*camera);
+    state.counters["allocs_warm_build"] = static_cast<double>(g_allocations.load() - before);
     for (auto _ : state) {
         queue.Build(*camera);
         benchmark::DoNotOptimize(queue.items().data());
-        ++builds;
     }
     state.counters["drawn"] = static_cast<double>(queue.size());
-    state.counters["allocs_per_build"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(builds);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     Runtime::Reset();
 }

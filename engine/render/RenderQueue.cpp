@@ -62,13 +62,23 @@ void RenderQueue::Build(const Camera& camera) {
         item.renderer = ref;
     }
 
-    std::sort(m_items.begin(), m_items.end(), [](const SpriteDrawItem& a, const SpriteDrawItem& b) {
+    m_keys.clear();
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const SpriteDrawItem& item = m_items[i];
+        m_keys.push_back(
+            SortKey{item.sortingOrder, item.depth, item.creationIndex, static_cast<std::uint32_t>(i)});
+    }
+    std::sort(m_keys.begin(), m_keys.end(), [](const SortKey& a, const SortKey& b) {
         if (a.sortingOrder != b.sortingOrder)
             return a.sortingOrder < b.sortingOrder;
         if (a.depth != b.depth)
             return a.depth > b.depth;
         return a.creationIndex < b.creationIndex;
     });
+    m_gathered.clear();
+    for (const SortKey& key : m_keys)
+        m_gathered.push_back(m_items[key.item]);
+    m_items.swap(m_gathered);
 }
 
 } // namespace Engine

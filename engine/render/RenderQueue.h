@@ -36,7 +36,11 @@ class RenderQueue {
 public:
     RenderQueue() = default;
     // Pre-sizes the list for `count` sprites so the first frames do not allocate either.
-    explicit RenderQueue(std::size_t count) { m_items.reserve(count); }
+    explicit RenderQueue(std::size_t count) {
+        m_items.reserve(count);
+        m_gathered.reserve(count);
+        m_keys.reserve(count);
+    }
 
     // Rebuilds the list for `camera`: every enabled renderer on an active object, not destroyed
     // during this frame, whose sprite is registered, whose layer is in the camera's culling mask, whose tint
@@ -50,7 +54,17 @@ public:
     static std::size_t rendererCount();
 
 private:
+    // The sort runs on small keys, then the items are gathered in key order: moving 24-byte
+    // keys is cheaper than moving the items.
+    struct SortKey {
+        int sortingOrder;
+        float depth;
+        std::uint64_t creationIndex;
+        std::uint32_t item;
+    };
     std::vector<SpriteDrawItem> m_items;
+    std::vector<SpriteDrawItem> m_gathered;
+    std::vector<SortKey> m_keys;
 };
 
 } // namespace Engine

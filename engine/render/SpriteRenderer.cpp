@@ -2,8 +2,6 @@
 
 #include "engine/render/RenderRegistry.h"
 
-#include <algorithm>
-
 namespace Engine {
 
 namespace {
@@ -34,20 +32,25 @@ const SpriteDesc* SpriteRenderer::spriteDesc() const {
 }
 
 void SpriteRenderer::OnEnable() {
+    if (m_enabledSlot != NotListed)
+        return;
     auto& renderers = detail::EnabledRenderers();
-    const Ref<SpriteRenderer> self(this);
-    if (std::find(renderers.begin(), renderers.end(), self) == renderers.end())
-        renderers.push_back(self);
+    m_enabledSlot = renderers.size();
+    renderers.emplace_back(this);
 }
 
 void SpriteRenderer::OnDisable() {
-    auto& renderers = detail::EnabledRenderers();
-    const Ref<SpriteRenderer> self(this);
-    const auto it = std::find(renderers.begin(), renderers.end(), self);
-    if (it == renderers.end())
+    if (m_enabledSlot == NotListed)
         return;
-    *it = renderers.back(); // order does not matter: the queue sorts
+    auto& renderers = detail::EnabledRenderers();
+    // Swap-remove in constant time: order does not matter, the queue sorts.
+    const std::size_t slot = m_enabledSlot;
+    renderers[slot] = renderers.back();
     renderers.pop_back();
+    if (slot < renderers.size())
+        if (SpriteRenderer* moved = renderers[slot].Get())
+            moved->m_enabledSlot = slot;
+    m_enabledSlot = NotListed;
 }
 
 } // namespace Engine

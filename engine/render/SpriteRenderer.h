@@ -6,6 +6,7 @@
 #include "engine/math/Math.h"
 #include "engine/render/Sprite.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,6 +57,8 @@ private:
     int m_sortingOrder = 0;
     Vector2 m_size = Vector2::one();
     std::uint64_t m_creationIndex = 0;
+    std::size_t m_enabledSlot = NotListed; // place in the list of enabled renderers
+    static constexpr std::size_t NotListed = static_cast<std::size_t>(-1);
     mutable const SpriteDesc* m_cachedDesc = nullptr;
     mutable std::uint64_t m_cachedGeneration = 0;
 };
