@@ -51,13 +51,19 @@ Sequence Blip(Instrument instrument, float pitch, float slide, float seconds, st
     return sequence;
 }
 
+// An empty music loop of `beats` at `tempo`.
+Sequence Loop(float tempo, float beats) {
+    Sequence sequence;
+    sequence.tempo = tempo;
+    sequence.lengthBeats = beats;
+    sequence.loop = true;
+    return sequence;
+}
+
 } // namespace
 
 Sequence LobbyLoop() {
-    Sequence s;
-    s.tempo = 96.0f;
-    s.lengthBeats = 16.0f;
-    s.loop = true;
+    Sequence s = Loop(96.0f, 16.0f);
     // Am - F - C - G, soft triangle pads with a sine arpeggio on top.
     s.tracks.push_back({Make(Waveform::Triangle, {0.4f, 0.5f, 0.6f, 0.8f}, 0.18f, -0.3f),
                         Pads(4.0f, {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}}, 1.0f)});
@@ -73,10 +79,7 @@ Sequence LobbyLoop() {
 }
 
 Sequence PlayingLoop() {
-    Sequence s;
-    s.tempo = 140.0f;
-    s.lengthBeats = 16.0f;
-    s.loop = true;
+    Sequence s = Loop(140.0f, 16.0f);
     s.seed = 7;
     std::vector<Note> bass;
     float bar = 0.0f;
@@ -101,10 +104,7 @@ Sequence PlayingLoop() {
 }
 
 Sequence ResultLoop() {
-    Sequence s;
-    s.tempo = 72.0f;
-    s.lengthBeats = 8.0f;
-    s.loop = true;
+    Sequence s = Loop(72.0f, 8.0f);
     // Fmaj7 - Em7, slow and soft.
     s.tracks.push_back({Make(Waveform::Triangle, {0.6f, 0.5f, 0.7f, 1.0f}, 0.16f),
                         Pads(4.0f, {{53, 57, 60, 64}, {52, 55, 59, 62}}, 1.0f)});

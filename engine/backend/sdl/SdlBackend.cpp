@@ -67,8 +67,11 @@ struct CachedSprite {
 // SDL's subsystems for the backend's life; SDL_Quit only when the last user leaves.
 struct SdlVideo {
     bool ok = false;
+    std::string error; // why video did not start
     SdlVideo() {
         ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        if (!ok)
+            error = SDL_GetError();
         // Sensors are optional: most desktops have none.
         SDL_InitSubSystem(SDL_INIT_SENSOR);
     }
@@ -152,6 +155,9 @@ struct SdlBackend::State {
         outputWidth = w;
         outputHeight = h;
         Screen::SetResolution(w, h); // also sets the orientation from the shape
+        float dpi = 0.0f;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0)
+            Screen::SetDpi(dpi);
     }
 
     void ApplyFullScreen(bool on) {
@@ -377,7 +383,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendDesc& desc) {
     auto state = std::make_unique<State>();
     state->desc = desc;
     if (!state->video.ok) {
-        std::fprintf(stderr, "zibber: no video: %s\n", SDL_GetError());
+        std::fprintf(stderr, "zibber: no video: %s\n", state->video.error.c_str());
         return nullptr;
     }
     // A touch is a finger, a mouse is a mouse: no synthetic copies of one as the other.

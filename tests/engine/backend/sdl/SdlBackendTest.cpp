@@ -252,26 +252,40 @@ TEST_F(SdlBackendTest, MissingCjkFontDegradesWithOneLine) {
     EXPECT_EQ(backend->textRasterizeCount(), 1u) << "drawn with the Latin face, once";
 }
 
-TEST_F(SdlBackendTest, EventsReachInput) {
-    SdlBackend* backend = Start();
-    ASSERT_NE(backend, nullptr);
+void PushKey(Uint32 type, SDL_Keycode key) {
     SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = SDLK_ESCAPE;
+    e.type = type;
+    e.key.keysym.sym = key;
     SDL_PushEvent(&e);
+}
+
+void PushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+}
+
+void PushMouseButton(Uint32 which, int x, int y) {
+    SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
-    e.button = {};
-    e.button.type = SDL_MOUSEBUTTONDOWN;
+    e.button.which = which;
     e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 10;
-    e.button.y = 20;
+    e.button.x = x;
+    e.button.y = y;
     SDL_PushEvent(&e);
-    e = {};
-    e.type = SDL_FINGERDOWN;
-    e.tfinger.fingerId = 987654321;
-    e.tfinger.x = 0.5f;
-    e.tfinger.y = 0.25f;
-    SDL_PushEvent(&e);
+}
+
+// Window coordinates (top-left origin) arrive in screen pixels with a bottom-left origin; a touch
+// is one pointer, not also a mouse click; the phone's back key is Escape.
+TEST_F(SdlBackendTest, EventsReachInput) {
+    ASSERT_NE(Start(), nullptr);
+    PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
+    PushMouseButton(0, 10, 20);
+    PushFinger(SDL_FINGERDOWN, 987654321, 0.5f, 0.25f);
+    PushMouseButton(SDL_TOUCH_MOUSEID, 300, 300); // SDL's mouse copy of a touch
     Runtime::Step();
 
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
@@ -281,20 +295,20 @@ TEST_F(SdlBackendTest, EventsReachInput) {
     EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
     EXPECT_EQ(Input::GetTouch(0).position, Vector2(225.0f, 600.0f));
 
-    e = {};
-    e.type = SDL_KEYUP;
-    e.key.keysym.sym = SDLK_ESCAPE;
-    SDL_PushEvent(&e);
-    e = {};
-    e.type = SDL_FINGERUP;
-    e.tfinger.fingerId = 987654321;
-    e.tfinger.x = 0.5f;
-    e.tfinger.y = 0.25f;
-    SDL_PushEvent(&e);
+    PushKey(SDL_KEYUP, SDLK_ESCAPE);
+    PushFinger(SDL_FINGERUP, 987654321, 0.5f, 0.25f);
     Runtime::Step();
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
     EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+
+    PushKey(SDL_KEYDOWN, SDLK_AC_BACK);
+    PushFinger(SDL_FINGERDOWN, 42, 0.0f, 1.0f); // a new finger takes the freed small id
+    Runtime::Step();
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(0.0f, 0.0f));
 }
 
 TEST_F(SdlBackendTest, ResizeAndFullScreenReachTheScreen) {
@@ -307,10 +321,7 @@ TEST_F(SdlBackendTest, ResizeAndFullScreenReachTheScreen) {
     EXPECT_EQ(Screen::orientation(), ScreenOrientation::LANDSCAPE_LEFT);
 
     // F11 asks for full screen; the window and the flag agree afterwards, whatever the driver allows.
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = SDLK_F11;
-    SDL_PushEvent(&e);
+    PushKey(SDL_KEYDOWN, SDLK_F11);
     Runtime::Step();
     EXPECT_EQ(Screen::fullScreen(), backend->isFullScreen());
     const bool afterF11 = backend->isFullScreen();
