@@ -4,29 +4,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Engine {
 
 namespace {
 
-// A shape spanning more grid cells than this is tested against every other shape instead of
-// being entered into each cell it covers (the field-wide trigger, say).
-constexpr int64_t kMaxCellsPerProxy = 16;
-// Cell coordinates are clamped to this magnitude so that far-away shapes stay in int32 range.
-constexpr float kMaxCellCoord = 1.0e9f;
+constexpr uint32_t kNoCell = 0xFFFFFFFFu;
+// Cell coordinates are clamped to this magnitude so that far-away shapes stay in int32 range;
+// clamping keeps neighbours neighbours, so results stay exact (only slower out there).
+constexpr double kMaxCellCoord = 1.0e9;
+constexpr uint64_t kGolden = 0x9E3779B97F4A7C15ull;
 
-int32_t CellCoord(float worldValue, float inverseCell) {
-    return static_cast<int32_t>(std::floor(Mathf::Clamp(worldValue * inverseCell, -kMaxCellCoord, kMaxCellCoord)));
-}
-
-// Fibonacci hashing of a cell to one of 2^bits buckets.
-uint32_t CellBucket(int32_t x, int32_t y, unsigned bits) {
-    const uint64_t key = (uint64_t{static_cast<uint32_t>(x)} << 32) | static_cast<uint32_t>(y);
-    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64u - bits));
+// In double, so that the cell of a centre is exact enough for the neighbour rule (see FillGrid).
+int32_t CellCoord(double worldValue, double inverseCell) {
+    return static_cast<int32_t>(std::floor(std::clamp(worldValue * inverseCell, -kMaxCellCoord, kMaxCellCoord)));
 }
 
 bool Finite(float a, float b, float c, float d) {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+size_t PowerOfTwoAtLeast(size_t n) {
+    size_t size = 16;
+    while (size < n)
+        size <<= 1;
+    return size;
+}
+
+uint32_t KeySlot(uint64_t key, size_t tableSize) {
+    return static_cast<uint32_t>((key * kGolden) >> 32) & static_cast<uint32_t>(tableSize - 1);
 }
 
 } // namespace
@@ -106,18 +113,21 @@ void PhysicsWorld::Step() {
     BuildProxies();
     m_newPairs.clear();
     if (!m_proxies.empty()) {
-        float cell = m_cellSize;
-        if (cell <= 0.0f) {
-            // Twice the median extent: most shapes then cover one to four cells, and a few huge
-            // ones cannot inflate the cell for everyone.
-            auto middle = m_extents.begin() + static_cast<std::ptrdiff_t>(m_extents.size() / 2);
-            std::nth_element(m_extents.begin(), middle, m_extents.end());
-            cell = *middle > 0.0f ? 2.0f * *middle : 1.0f;
-        }
+        const float cell = ChooseCellSize();
         FillGrid(cell);
-        FindPairs();
+        FindPairs(cell);
     }
     DiffPairs();
+}
+
+float PhysicsWorld::ChooseCellSize() {
+    if (m_cellSize > 0.0f)
+        return m_cellSize;
+    // Twice the median extent: a typical shape fits a cell with room to move, and a few huge
+    // shapes cannot inflate the cell for everyone.
+    auto middle = m_extents.begin() + static_cast<std::ptrdiff_t>(m_extents.size() / 2);
+    std::nth_element(m_extents.begin(), middle, m_extents.end());
+    return *middle > 0.0f ? 2.0f * *middle : 1.0f;
 }
 
 void PhysicsWorld::BuildProxies() {
@@ -137,10 +147,9 @@ void PhysicsWorld::BuildProxies() {
         p.cy = def.position.y;
         p.cos = 1.0f;
         p.sin = 0.0f;
-        float ex, ey;
         if (def.type == ShapeType::Circle) {
             p.hx = p.hy = std::fabs(def.radius);
-            ex = ey = p.hx;
+            p.ex = p.ey = p.hx;
         } else {
             p.hx = std::fabs(def.size.x) * 0.5f;
             p.hy = std::fabs(def.size.y) * 0.5f;
@@ -149,15 +158,12 @@ void PhysicsWorld::BuildProxies() {
                 p.cos = std::cos(radians);
                 p.sin = std::sin(radians);
             }
-            ex = std::fabs(p.cos) * p.hx + std::fabs(p.sin) * p.hy;
-            ey = std::fabs(p.sin) * p.hx + std::fabs(p.cos) * p.hy;
+            p.ex = std::fabs(p.cos) * p.hx + std::fabs(p.sin) * p.hy;
+            p.ey = std::fabs(p.sin) * p.hx + std::fabs(p.cos) * p.hy;
         }
-        p.minX = p.cx - ex;
-        p.minY = p.cy - ey;
-        p.maxX = p.cx + ex;
-        p.maxY = p.cy + ey;
-        // A shape at a non-finite place or size touches nothing.
-        if (!Finite(p.minX, p.minY, p.maxX, p.maxY) || !std::isfinite(p.cos) || !std::isfinite(p.sin))
+        // A shape at a non-finite place or of a non-finite size touches nothing.
+        if (!Finite(p.cx - p.ex, p.cy - p.ey, p.cx + p.ex, p.cy + p.ey) || !std::isfinite(p.cos) ||
+            !std::isfinite(p.sin))
             continue;
         p.slot = i;
         p.serial = slot.serial;
@@ -165,94 +171,156 @@ void PhysicsWorld::BuildProxies() {
         p.layerBit = 1u << static_cast<unsigned>(def.layer);
         p.type = def.type;
         p.trigger = def.isTrigger;
+        p.large = false;
         m_proxies.push_back(p);
-        m_extents.push_back(2.0f * std::max(ex, ey));
+        m_extents.push_back(2.0f * std::max(p.ex, p.ey));
     }
 }
 
+uint32_t PhysicsWorld::CellIndex(int64_t x, int64_t y) const {
+    if (m_denseGrid) {
+        if (x < m_gridX0 || y < m_gridY0 || x >= m_gridX0 + m_gridWidth || y >= m_gridY0 + m_gridHeight)
+            return kNoCell;
+        return static_cast<uint32_t>((y - m_gridY0) * m_gridWidth + (x - m_gridX0));
+    }
+    const uint64_t key = (uint64_t{static_cast<uint32_t>(x)} << 32) | static_cast<uint32_t>(y);
+    return static_cast<uint32_t>((key * kGolden) >> (64u - m_hashBits));
+}
+
+// Each shape no bigger than a cell enters the one cell holding its centre. Two such shapes that
+// touch then have centres at most one cell apart, so each cell is tested against itself and four
+// of its neighbours and every pair is met exactly once. "No bigger" keeps a margin of a few
+// float steps of the centre's magnitude, which covers the rounding of the bounding-box test.
 void PhysicsWorld::FillGrid(float cell) {
-    const float inverse = 1.0f / cell;
+    const double inverse = 1.0 / static_cast<double>(cell);
     m_large.clear();
-    uint64_t total = 0;
+    int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
     const auto count = static_cast<uint32_t>(m_proxies.size());
     for (uint32_t i = 0; i < count; ++i) {
         Proxy& p = m_proxies[i];
-        p.cellX0 = CellCoord(p.minX, inverse);
-        p.cellY0 = CellCoord(p.minY, inverse);
-        p.cellX1 = CellCoord(p.maxX, inverse);
-        p.cellY1 = CellCoord(p.maxY, inverse);
-        const int64_t cells = (int64_t{p.cellX1} - p.cellX0 + 1) * (int64_t{p.cellY1} - p.cellY0 + 1);
-        if (cells > kMaxCellsPerProxy) {
+        const float slack = 4.0f * std::max(std::fabs(p.cx), std::fabs(p.cy)) * std::numeric_limits<float>::epsilon();
+        if (2.0f * std::max(p.ex, p.ey) + slack > cell) {
+            p.large = true;
             m_large.push_back(i);
-            p.cellX1 = p.cellX0 - 1; // enters no cell
+            continue;
+        }
+        p.cellX = CellCoord(p.cx, inverse);
+        p.cellY = CellCoord(p.cy, inverse);
+        minX = std::min<int64_t>(minX, p.cellX);
+        maxX = std::max<int64_t>(maxX, p.cellX);
+        minY = std::min<int64_t>(minY, p.cellY);
+        maxY = std::max<int64_t>(maxY, p.cellY);
+    }
+    const size_t gridCount = count - m_large.size();
+    size_t cellCount = 0;
+    if (gridCount > 0) {
+        m_gridX0 = minX;
+        m_gridY0 = minY;
+        m_gridWidth = maxX - minX + 1;
+        m_gridHeight = maxY - minY + 1;
+        // Dense while the occupied area is not much larger than the number of shapes; shapes
+        // scattered far apart are hashed instead.
+        m_denseGrid = m_gridWidth <= static_cast<int64_t>(4 * gridCount + 64) &&
+                      m_gridHeight <= static_cast<int64_t>(4 * gridCount + 64) &&
+                      m_gridWidth * m_gridHeight <= static_cast<int64_t>(4 * gridCount + 64);
+        if (m_denseGrid) {
+            cellCount = static_cast<size_t>(m_gridWidth * m_gridHeight);
         } else {
-            total += static_cast<uint64_t>(cells);
+            cellCount = PowerOfTwoAtLeast(2 * gridCount);
+            m_hashBits = 0;
+            while ((size_t{1} << m_hashBits) < cellCount)
+                ++m_hashBits;
         }
     }
-
-    // Buckets: a power of two at least twice the number of entries, so collisions stay rare.
-    m_bucketBits = 4;
-    while ((uint64_t{1} << m_bucketBits) < 2 * total)
-        ++m_bucketBits;
-    const size_t buckets = size_t{1} << m_bucketBits;
-    m_bucketStart.assign(buckets + 1, 0);
-    for (const Proxy& p : m_proxies) {
-        for (int32_t y = p.cellY0; y <= p.cellY1; ++y)
-            for (int32_t x = p.cellX0; x <= p.cellX1; ++x)
-                ++m_bucketStart[CellBucket(x, y, m_bucketBits)];
-    }
-    // Inclusive prefix sums give each bucket's end; filling backwards leaves each its start.
-    for (size_t b = 1; b <= buckets; ++b)
-        m_bucketStart[b] += m_bucketStart[b - 1];
-    m_entries.resize(static_cast<size_t>(total));
-    for (uint32_t i = 0; i < count; ++i) {
-        const Proxy& p = m_proxies[i];
-        for (int32_t y = p.cellY0; y <= p.cellY1; ++y)
-            for (int32_t x = p.cellX0; x <= p.cellX1; ++x)
-                m_entries[--m_bucketStart[CellBucket(x, y, m_bucketBits)]] = {x, y, i};
-    }
-    m_bucketStart[buckets] = static_cast<uint32_t>(total);
+    m_cellStart.assign(cellCount + 1, 0);
+    for (const Proxy& p : m_proxies)
+        if (!p.large)
+            ++m_cellStart[CellIndex(p.cellX, p.cellY)];
+    // Inclusive prefix sums give each cell's end; filling backwards leaves each its start.
+    for (size_t c = 1; c <= cellCount; ++c)
+        m_cellStart[c] += m_cellStart[c - 1];
+    m_sorted.resize(gridCount);
+    for (const Proxy& p : m_proxies)
+        if (!p.large)
+            m_sorted[--m_cellStart[CellIndex(p.cellX, p.cellY)]] = p;
+    m_cellStart[cellCount] = static_cast<uint32_t>(gridCount);
 }
 
-void PhysicsWorld::FindPairs() {
-    const size_t buckets = size_t{1} << m_bucketBits;
-    for (size_t b = 0; b < buckets; ++b) {
-        const uint32_t end = m_bucketStart[b + 1];
-        for (uint32_t i = m_bucketStart[b]; i < end; ++i) {
-            const CellEntry& ei = m_entries[i];
-            const Proxy& pi = m_proxies[ei.proxy];
+void PhysicsWorld::FindPairs(float cell) {
+    static constexpr int kNeighbourX[4] = {1, -1, 0, 1};
+    static constexpr int kNeighbourY[4] = {0, 1, 1, 1};
+    const size_t cellCount = m_cellStart.size() - 1;
+    for (size_t c = 0; c < cellCount; ++c) {
+        const uint32_t end = m_cellStart[c + 1];
+        for (uint32_t i = m_cellStart[c]; i < end; ++i) {
+            const Proxy& a = m_sorted[i];
             for (uint32_t j = i + 1; j < end; ++j) {
-                const CellEntry& ej = m_entries[j];
-                if (ej.cellX != ei.cellX || ej.cellY != ei.cellY)
-                    continue; // another cell hashed to this bucket
-                const Proxy& pj = m_proxies[ej.proxy];
-                // Shapes sharing several cells are tested only in the cell holding the lower-left
-                // corner of their bounding boxes' overlap.
-                if (std::max(pi.cellX0, pj.cellX0) != ei.cellX || std::max(pi.cellY0, pj.cellY0) != ei.cellY)
+                const Proxy& b = m_sorted[j];
+                if (b.cellX == a.cellX && b.cellY == a.cellY) // a hashed bucket may hold other cells
+                    TestPair(a, b);
+            }
+            for (int k = 0; k < 4; ++k) {
+                const int64_t nx = int64_t{a.cellX} + kNeighbourX[k];
+                const int64_t ny = int64_t{a.cellY} + kNeighbourY[k];
+                const uint32_t n = CellIndex(nx, ny);
+                if (n == kNoCell)
                     continue;
-                TestPair(ei.proxy, ej.proxy);
+                const uint32_t nEnd = m_cellStart[n + 1];
+                for (uint32_t j = m_cellStart[n]; j < nEnd; ++j) {
+                    const Proxy& b = m_sorted[j];
+                    if (b.cellX == nx && b.cellY == ny)
+                        TestPair(a, b);
+                }
             }
         }
     }
-    const auto count = static_cast<uint32_t>(m_proxies.size());
+
+    // Shapes bigger than a cell look up the cells their box (grown by a cell) covers, or every
+    // grid shape when that is fewer; and each other.
+    const double inverse = 1.0 / static_cast<double>(cell);
+    const auto gridCount = static_cast<int64_t>(m_sorted.size());
     for (size_t k = 0; k < m_large.size(); ++k) {
-        const uint32_t a = m_large[k];
-        for (uint32_t other = 0; other < count; ++other) {
-            // Two large shapes meet once: when the loop reaches the later of them.
-            const Proxy& po = m_proxies[other];
-            if (other == a || (po.cellX1 < po.cellX0 && other < a))
-                continue;
-            TestPair(a, other);
+        const Proxy& a = m_proxies[m_large[k]];
+        int64_t x0 = CellCoord(double{a.cx} - a.ex - cell, inverse);
+        int64_t x1 = CellCoord(double{a.cx} + a.ex + cell, inverse);
+        int64_t y0 = CellCoord(double{a.cy} - a.ey - cell, inverse);
+        int64_t y1 = CellCoord(double{a.cy} + a.ey + cell, inverse);
+        if (m_denseGrid) {
+            x0 = std::max(x0, m_gridX0);
+            y0 = std::max(y0, m_gridY0);
+            x1 = std::min(x1, m_gridX0 + m_gridWidth - 1);
+            y1 = std::min(y1, m_gridY0 + m_gridHeight - 1);
         }
+        if (gridCount > 0 && x0 <= x1 && y0 <= y1) {
+            if ((x1 - x0 + 1) * (y1 - y0 + 1) > gridCount) {
+                for (const Proxy& b : m_sorted)
+                    TestPair(a, b);
+            } else {
+                for (int64_t y = y0; y <= y1; ++y) {
+                    for (int64_t x = x0; x <= x1; ++x) {
+                        const uint32_t n = CellIndex(x, y);
+                        if (n == kNoCell)
+                            continue;
+                        const uint32_t nEnd = m_cellStart[n + 1];
+                        for (uint32_t j = m_cellStart[n]; j < nEnd; ++j) {
+                            const Proxy& b = m_sorted[j];
+                            if (b.cellX == x && b.cellY == y)
+                                TestPair(a, b);
+                        }
+                    }
+                }
+            }
+        }
+        for (size_t other = k + 1; other < m_large.size(); ++other)
+            TestPair(a, m_proxies[m_large[other]]);
     }
 }
 
-void PhysicsWorld::TestPair(uint32_t a, uint32_t b) {
-    const Proxy& pa = m_proxies[a];
-    const Proxy& pb = m_proxies[b];
+void PhysicsWorld::TestPair(const Proxy& pa, const Proxy& pb) {
     if ((pa.mask & pb.layerBit) == 0 || !(pa.trigger || pb.trigger))
         return;
-    if (pa.maxX < pb.minX || pb.maxX < pa.minX || pa.maxY < pb.minY || pb.maxY < pa.minY)
+    if (pa.cx + pa.ex < pb.cx - pb.ex || pb.cx + pb.ex < pa.cx - pa.ex || pa.cy + pa.ey < pb.cy - pb.ey ||
+        pb.cy + pb.ey < pa.cy - pa.ey)
         return;
     using PhysicsDetail::Box;
     using PhysicsDetail::Circle;
@@ -276,23 +344,53 @@ void PhysicsWorld::TestPair(uint32_t a, uint32_t b) {
                           {{first.slot, slotA.generation}, {second.slot, slotB.generation}, slotA.def.owner, slotB.def.owner}});
 }
 
+// The pairs touching now are indexed by key in an open-addressing table; a pair absent from the
+// previous step's table began, and a previous pair not met again ended. Only the (few) begins and
+// ends are sorted, so that they come in creation order.
 void PhysicsWorld::DiffPairs() {
-    std::sort(m_newPairs.begin(), m_newPairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-    m_begins.clear();
-    m_ends.clear();
-    size_t i = 0;
-    size_t j = 0;
-    while (i < m_pairs.size() || j < m_newPairs.size()) {
-        if (j == m_newPairs.size() || (i < m_pairs.size() && m_pairs[i].key < m_newPairs[j].key)) {
-            m_ends.push_back(m_pairs[i++].contact);
-        } else if (i == m_pairs.size() || m_newPairs[j].key < m_pairs[i].key) {
-            m_begins.push_back(m_newPairs[j++].contact);
-        } else {
-            ++i;
-            ++j;
+    m_newPairIndex.assign(PowerOfTwoAtLeast(2 * m_newPairs.size()), 0);
+    m_kept.assign(m_pairs.size(), 0);
+    m_scratch.clear();
+    const size_t newSize = m_newPairIndex.size();
+    const size_t oldSize = m_pairIndex.size();
+    for (uint32_t j = 0; j < m_newPairs.size(); ++j) {
+        const uint64_t key = m_newPairs[j].key;
+        uint32_t slot = KeySlot(key, newSize);
+        while (m_newPairIndex[slot] != 0)
+            slot = (slot + 1) & static_cast<uint32_t>(newSize - 1);
+        m_newPairIndex[slot] = j + 1;
+
+        bool found = false;
+        if (!m_pairs.empty()) {
+            for (uint32_t s = KeySlot(key, oldSize); m_pairIndex[s] != 0; s = (s + 1) & static_cast<uint32_t>(oldSize - 1)) {
+                const uint32_t i = m_pairIndex[s] - 1;
+                if (m_pairs[i].key == key) {
+                    m_kept[i] = 1;
+                    found = true;
+                    break;
+                }
+            }
         }
+        if (!found)
+            m_scratch.push_back(m_newPairs[j]);
     }
+    auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+    std::sort(m_scratch.begin(), m_scratch.end(), byKey);
+    m_begins.clear();
+    for (const Pair& pair : m_scratch)
+        m_begins.push_back(pair.contact);
+
+    m_scratch.clear();
+    for (size_t i = 0; i < m_pairs.size(); ++i)
+        if (!m_kept[i])
+            m_scratch.push_back(m_pairs[i]);
+    std::sort(m_scratch.begin(), m_scratch.end(), byKey);
+    m_ends.clear();
+    for (const Pair& pair : m_scratch)
+        m_ends.push_back(pair.contact);
+
     m_pairs.swap(m_newPairs);
+    m_pairIndex.swap(m_newPairIndex);
 }
 
 } // namespace Engine

@@ -116,21 +116,18 @@ private:
     };
     // One enabled shape as seen by a step.
     struct Proxy {
-        float minX, minY, maxX, maxY; // bounding box
-        float cx, cy;                 // centre
-        float hx, hy;                 // half extents (circle: radius, radius)
-        float cos, sin;               // box rotation
-        int32_t cellX0, cellY0, cellX1, cellY1;
+        float cx, cy;   // centre
+        float ex, ey;   // half extents of the bounding box
+        float hx, hy;   // half extents of the shape (circle: radius, radius)
+        float cos, sin; // box rotation
+        int32_t cellX, cellY;
         uint32_t slot;
         uint32_t serial;
-        uint32_t mask;  // layers it may touch
+        uint32_t mask; // layers it may touch
         uint32_t layerBit;
         ShapeType type;
         bool trigger;
-    };
-    struct CellEntry {
-        int32_t cellX, cellY;
-        uint32_t proxy;
+        bool large; // bigger than a cell: queries the grid instead of entering it
     };
     struct Pair {
         uint64_t key; // (lower serial << 32) | higher serial
@@ -138,10 +135,13 @@ private:
     };
 
     void BuildProxies();
+    float ChooseCellSize();
     void FillGrid(float cell);
-    void FindPairs();
-    void TestPair(uint32_t a, uint32_t b);
+    void FindPairs(float cell);
+    void TestPair(const Proxy& a, const Proxy& b);
     void DiffPairs();
+    // Index of the grid cell (x, y) in m_cellStart, or kNoCell when the dense grid lacks it.
+    uint32_t CellIndex(int64_t x, int64_t y) const;
 
     const PhysicsLayers* m_layers;
     std::vector<Slot> m_slots;
@@ -150,17 +150,26 @@ private:
     int m_liveCount = 0;
     float m_cellSize = 0.0f;
 
+    // The grid: dense over the occupied cells when they are few enough, otherwise hashed into
+    // 2^m_hashBits buckets (shapes far apart).
+    bool m_denseGrid = true;
+    int64_t m_gridX0 = 0, m_gridY0 = 0, m_gridWidth = 0, m_gridHeight = 0;
+    unsigned m_hashBits = 0;
+
     // Step buffers, kept between steps so that a steady-state step allocates nothing.
     std::vector<Proxy> m_proxies;
-    std::vector<float> m_extents;  // larger side of each proxy's bounding box, for the cell size
-    std::vector<uint32_t> m_large; // proxies too big for the grid, tested against all others
-    unsigned m_bucketBits = 4;     // the grid hashes cells into 2^m_bucketBits buckets
-    std::vector<uint32_t> m_bucketStart;
-    std::vector<CellEntry> m_entries;
-    std::vector<Pair> m_pairs;     // touching after the last step, sorted by key
-    std::vector<Pair> m_newPairs;  // being found by the current step
+    std::vector<float> m_extents;      // larger side of each proxy's bounding box, for the cell size
+    std::vector<uint32_t> m_large;     // proxies bigger than a cell, which query the grid instead
+    std::vector<uint32_t> m_cellStart; // per cell (or bucket), where its proxies begin in m_sorted
+    std::vector<Proxy> m_sorted;       // the grid's proxies ordered by cell
+    std::vector<Pair> m_pairs;         // touching after the last step
+    std::vector<Pair> m_newPairs;      // being found by the current step
+    std::vector<uint32_t> m_pairIndex; // open-addressing index of m_pairs by key (index + 1, 0 empty)
+    std::vector<uint32_t> m_newPairIndex;
+    std::vector<uint8_t> m_kept;       // per m_pairs entry: still touching in the current step
     std::vector<TriggerContact> m_begins;
     std::vector<TriggerContact> m_ends;
+    std::vector<Pair> m_scratch;       // begins and ends being put in order
 };
 
 } // namespace Engine

@@ -165,6 +165,8 @@ TEST(PhysicsWorldDifferential, GridMatchesAllPairsOverRandomShapes) {
     std::mt19937 rng(12345);
     std::uniform_real_distribution<float> coord(-20, 20);
     std::uniform_real_distribution<float> unit(0, 1);
+    // Far-away shapes make the grid hash its cells; without them the coarser cells stay dense.
+    for (const bool farAway : {false, true})
     for (const float cell : {0.0f, 0.05f, 0.7f, 3.0f, 1000.0f}) {
         PhysicsLayers layers;
         for (int i = 0; i < 12; ++i)
@@ -180,7 +182,7 @@ TEST(PhysicsWorldDifferential, GridMatchesAllPairsOverRandomShapes) {
             if (def.type == Engine::ShapeType::Box && unit(rng) < 0.3f)
                 def.angle = unit(rng) * 360.0f;
             def.position = {coord(rng), coord(rng)};
-            if (unit(rng) < 0.02f)
+            if (farAway && unit(rng) < 0.02f)
                 def.position.x = 3.0e9f; // beyond the clamped cell range
             def.layer = static_cast<int>(rng() % 6);
             def.enabled = unit(rng) > 0.05f;
@@ -236,7 +238,7 @@ TEST(PhysicsWorldDifferential, GridMatchesAllPairsOverRandomShapes) {
             std::set_difference(touching.begin(), touching.end(), expected.begin(), expected.end(),
                                 std::back_inserter(extra));
             ASSERT_TRUE(missing.empty() && extra.empty())
-                << "cell " << cell << " step " << step << ": " << missing.size() << " missed, " << extra.size()
+                << "cell " << cell << (farAway ? " far" : "") << " step " << step << ": " << missing.size() << " missed, " << extra.size()
                 << " extra, first " << (missing.empty() ? extra[0] : missing[0]).first << "-"
                 << (missing.empty() ? extra[0] : missing[0]).second;
             ASSERT_EQ(world.touchingCount(), static_cast<int>(expected.size()));
