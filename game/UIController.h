@@ -1,0 +1,79 @@
+#pragma once
+// One controller panel of the play screen (arrow buttons, virtual pad or tilt). The chosen
+// controller type lives in one preference value shared by every panel; each panel shows its
+// scene object only while the chosen type is its own, and its switch button chooses another.
+// A panel must be active when the scene starts, since it subscribes before its first frame.
+// Main thread only.
+
+#include "framework/behaviour/CachedBehaviour.h"
+#include "framework/events/EventEx.h"
+
+#include <optional>
+#include <string>
+
+namespace Zibber {
+
+class UIController : public Tolvan::CachedBehaviour {
+public:
+    // The three controllers; stored by value in the preference store.
+    enum class TYPE : int {
+        ARROW_KEY = 0,
+        VIRTUAL_PAD = 1,
+        GYRO = 2,
+    };
+
+    // The chosen controller type, bound to one preference key. Reads the store once, on first
+    // use; every write stores the choice at once and tells every subscriber, even when the value
+    // is unchanged. A stored value that is not a TYPE reads as the default.
+    class ControllerTypeValue {
+    public:
+        // Binds the value to `key`; nothing is read until the first use.
+        ControllerTypeValue(std::string key, TYPE defaultValue);
+
+        // The chosen type (reads the store on first use).
+        TYPE value();
+        // Stores `type`, then calls every subscriber with it.
+        void value(TYPE type);
+        // Adds a handler (duplicates are refused); with bCallbackNow calls it once at once.
+        void Subscribe(const Tolvan::EventEx::On<TYPE>& onChanged, bool bCallbackNow);
+        // Removes a handler.
+        void Unsubscribe(const Tolvan::EventEx::On<TYPE>& onChanged);
+        // The preference key.
+        const std::string& key() const { return m_szKey; }
+
+    private:
+        std::string m_szKey;
+        TYPE m_currentValue;
+        bool m_bInitialized = false;
+        Tolvan::EventEx::Type<TYPE> m_onChanged;
+    };
+
+    // The preference key of the chosen controller.
+    static constexpr const char* PREFS_CONTROLLER_TYPE = "PREFS_CONTROLLER_TYPE";
+
+    // The single source of the chosen controller, default ARROW_KEY; lives for the process.
+    static ControllerTypeValue& controllerType();
+
+    // The type this panel stands for. Scene setting.
+    TYPE m_eType = TYPE::VIRTUAL_PAD;
+    // The type chosen by this panel's switch button. Scene setting.
+    TYPE m_eSwitchType = TYPE::ARROW_KEY;
+
+    // Shows this panel's scene object when `type` is its own, hides it otherwise.
+    void OnControllerType(TYPE type);
+    // The switch button's handler: chooses m_eSwitchType for every panel.
+    void OnClickSwitch();
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+};
+
+// The controller type for a stored number, or none when the number names no controller.
+std::optional<UIController::TYPE> ControllerTypeFromInt(int value);
+// The command-line name of a controller type ("arrow", "pad", "gyro").
+const char* ControllerTypeName(UIController::TYPE type);
+// The controller type for its command-line name, or none for an unknown name.
+std::optional<UIController::TYPE> ControllerTypeFromName(const std::string& name);
+
+} // namespace Zibber
