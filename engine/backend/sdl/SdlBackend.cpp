@@ -25,6 +25,11 @@ namespace Engine::Sdl {
 
 namespace {
 
+double RealNow() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 KeyCode ToKeyCode(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
@@ -98,6 +103,7 @@ struct SdlBackend::State {
     int outputWidth = 0;
     int outputHeight = 0;
     double lastPresent = -1.0;
+    double fixedClock = 0.0; // seconds, with a fixed step
 
     std::unique_ptr<SdlAudio> audio;
     std::unique_ptr<Platform::FontLookup> fonts;
@@ -154,10 +160,26 @@ struct SdlBackend::State {
             return;
         outputWidth = w;
         outputHeight = h;
-        Screen::SetResolution(w, h); // also sets the orientation from the shape
+        Screen::SetResolution(w, h); // also sets the orientation from the shape, and a whole-screen safe area
+        ApplySafeArea();
         float dpi = 0.0f;
         if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0)
             Screen::SetDpi(dpi);
+    }
+
+    // The emulated insets, from window points to pixels with a bottom-left origin.
+    void ApplySafeArea() {
+        const SafeInsets& in = desc.safeInsets;
+        const Vector2 topLeft = PointsToPixels(static_cast<float>(in.left), static_cast<float>(in.top));
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        const Vector2 bottomRight =
+            PointsToPixels(static_cast<float>(w - in.right), static_cast<float>(h - in.bottom));
+        // Insets that overlap leave an empty area rather than an inverted one.
+        const float width = std::max(bottomRight.x - topLeft.x, 0.0f);
+        const float height = std::max(topLeft.y - bottomRight.y, 0.0f);
+        Screen::SetSafeArea(Rect{topLeft.x, bottomRight.y, width, height});
     }
 
     void ApplyFullScreen(bool on) {
@@ -227,7 +249,12 @@ struct SdlBackend::State {
         case SDL_APP_DIDENTERFOREGROUND:
             Application::SetPaused(false);
             break;
+        case SDL_TEXTINPUT:
+            InputFeed::TypedText(e.text.text);
+            break;
         case SDL_KEYDOWN: {
+            if (e.key.keysym.sym == SDLK_BACKSPACE)
+                InputFeed::TypedText("\b"); // repeats too, like typed characters
             if (e.key.repeat)
                 break;
             const KeyCode key = ToKeyCode(e.key.keysym.sym);
@@ -245,14 +272,15 @@ struct SdlBackend::State {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
-                InputFeed::MouseMove(PointsToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                InputFeed::MouseMove(
+                    PointsToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID)
                 break; // the touch itself arrives as a finger event
-            const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
-                               : e.button.button == SDL_BUTTON_RIGHT ? 1
+            const int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                               : e.button.button == SDL_BUTTON_RIGHT  ? 1
                                : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                       : -1;
             if (button < 0)
@@ -308,8 +336,8 @@ struct SdlBackend::State {
         if (auto found = sprites.find(desc.name); found != sprites.end())
             return found->second.texture;
         const SpriteImage image = RasterizeSprite(desc);
-        SDL_Texture* texture =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                 image.width, image.height);
         if (texture) {
             SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -340,7 +368,8 @@ struct SdlBackend::State {
             const Vector3 centre = camera.WorldToScreenPoint(item.position);
             const float w = item.size.x * pixelsPerUnit;
             const float h = item.size.y * pixelsPerUnit;
-            const SDL_FRect dst{centre.x - w * 0.5f, static_cast<float>(outputHeight) - centre.y - h * 0.5f, w, h};
+            const SDL_FRect dst{centre.x - w * 0.5f, static_cast<float>(outputHeight) - centre.y - h * 0.5f,
+                                w, h};
             SDL_SetTextureColorMod(texture, ToByte(item.color.r), ToByte(item.color.g), ToByte(item.color.b));
             SDL_SetTextureAlphaMod(texture, ToByte(item.color.a));
             const int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
@@ -358,7 +387,8 @@ struct SdlBackend::State {
                 continue;
             const float left = label.position.x - label.pivot.x * static_cast<float>(text->width);
             const float bottom = label.position.y - label.pivot.y * static_cast<float>(text->height);
-            const SDL_FRect dst{left, static_cast<float>(outputHeight) - bottom - static_cast<float>(text->height),
+            const SDL_FRect dst{left,
+                                static_cast<float>(outputHeight) - bottom - static_cast<float>(text->height),
                                 static_cast<float>(text->width), static_cast<float>(text->height)};
             SDL_RenderCopyF(renderer, text->texture, nullptr, &dst);
         }
@@ -366,14 +396,17 @@ struct SdlBackend::State {
     }
 
     bool Capture(const std::filesystem::path& path) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, outputWidth, outputHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, outputWidth, outputHeight, 32, SDL_PIXELFORMAT_RGBA32);
         if (!surface)
             return false;
-        bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+        bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                       surface->pitch) == 0;
         if (ok)
             ok = IMG_SavePNG(surface, path.string().c_str()) == 0;
         if (!ok)
-            std::fprintf(stderr, "zibber: cannot capture the frame to %s: %s\n", path.string().c_str(), SDL_GetError());
+            std::fprintf(stderr, "zibber: cannot capture the frame to %s: %s\n", path.string().c_str(),
+                         SDL_GetError());
         SDL_FreeSurface(surface);
         return ok;
     }
@@ -403,8 +436,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendDesc& desc) {
     state->fullScreen = desc.fullScreen;
 
     if (!desc.softwareRenderer) {
-        state->renderer = SDL_CreateRenderer(state->window, -1,
-                                             SDL_RENDERER_ACCELERATED | (desc.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        state->renderer = SDL_CreateRenderer(
+            state->window, -1, SDL_RENDERER_ACCELERATED | (desc.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     }
     if (!state->renderer) {
         state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_SOFTWARE);
@@ -423,6 +456,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendDesc& desc) {
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL)
             state->accelerometer = SDL_SensorOpen(i);
     }
+    if (!state->accelerometer)
+        std::fprintf(stderr, "zibber: no accelerometer; tilt steering stays still\n");
 
     state->ttf = TTF_Init() == 0;
     if (!state->ttf)
@@ -454,6 +489,8 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::PollEvents() {
     State& s = *m_state;
     // Fed events are queued; the input frame that the loop starts next applies them.
+    if (s.desc.fixedStep > 0.0)
+        s.fixedClock += s.desc.fixedStep;
     SDL_Event event;
     while (SDL_PollEvent(&event))
         s.HandleEvent(event);
@@ -495,26 +532,37 @@ void SdlBackend::Present() {
         }
     }
     SDL_RenderPresent(s.renderer);
-    if (s.desc.vsync && !s.canVsync) {
-        // No vertical sync to wait for: keep to the target frame rate instead of spinning.
-        const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
-        const double frame = 1.0 / fps;
-        const double now = Now();
-        if (s.lastPresent >= 0.0 && now - s.lastPresent < frame)
-            SDL_Delay(static_cast<Uint32>((frame - (now - s.lastPresent)) * 1000.0));
-        s.lastPresent = Now();
-    }
+    if (s.desc.fixedStep > 0.0 || (s.desc.vsync && s.canVsync))
+        return; // a fixed step runs flat out; vertical sync paced the present itself
+    // No vertical sync to wait for: keep to the target frame rate instead of spinning.
+    const int target = Application::targetFrameRate();
+    const int fps = target > 0 ? target : s.desc.vsync ? 60 : 0;
+    if (fps <= 0)
+        return;
+    const double frame = 1.0 / fps;
+    const double now = RealNow();
+    if (s.lastPresent >= 0.0 && now - s.lastPresent < frame)
+        SDL_Delay(static_cast<Uint32>((frame - (now - s.lastPresent)) * 1000.0));
+    s.lastPresent = RealNow();
 }
 
 double SdlBackend::Now() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return m_state->desc.fixedStep > 0.0 ? m_state->fixedClock : RealNow();
 }
 
-bool SdlBackend::ShouldQuit() { return m_state->quit; }
-int SdlBackend::ScreenWidth() const { return m_state->outputWidth; }
-int SdlBackend::ScreenHeight() const { return m_state->outputHeight; }
+bool SdlBackend::ShouldQuit() {
+    return m_state->quit;
+}
+int SdlBackend::ScreenWidth() const {
+    return m_state->outputWidth;
+}
+int SdlBackend::ScreenHeight() const {
+    return m_state->outputHeight;
+}
 
-void SdlBackend::DrawText(TextDrawItem item) { m_state->labels.push_back(std::move(item)); }
+void SdlBackend::DrawText(TextDrawItem item) {
+    m_state->labels.push_back(std::move(item));
+}
 
 void SdlBackend::RequestCapture(std::filesystem::path path, std::function<void(bool)> done) {
     State& s = *m_state;
@@ -531,9 +579,14 @@ void SdlBackend::SetWindowSize(int width, int height) {
     SDL_SetWindowSize(m_state->window, std::max(width, 1), std::max(height, 1));
 }
 
+void SdlBackend::SetSafeInsets(SafeInsets insets) {
+    m_state->desc.safeInsets = insets;
+    m_state->ApplySafeArea();
+}
+
 bool SdlBackend::IsOpenableURL(std::string_view url) {
-    static constexpr std::array<std::string_view, 5> kSchemes = {"http://", "https://", "mailto:", "market://",
-                                                                 "itms-apps://"};
+    static constexpr std::array<std::string_view, 5> kSchemes = {"http://", "https://",
+                                                                 "mailto:", "market://", "itms-apps://"};
     for (unsigned char c : url) {
         if (c <= 0x20 || c == 0x7F)
             return false;
@@ -563,12 +616,24 @@ std::string SdlBackend::rendererName() const {
     return info.name ? info.name : "";
 }
 
-SdlAudio* SdlBackend::audio() const { return m_state->audio.get(); }
+SdlAudio* SdlBackend::audio() const {
+    return m_state->audio.get();
+}
 
-bool SdlBackend::isSoftwareRenderer() const { return m_state->software; }
-bool SdlBackend::hasAccelerometer() const { return m_state->accelerometer != nullptr; }
-bool SdlBackend::isFullScreen() const { return m_state->fullScreen; }
-std::size_t SdlBackend::spriteRasterizeCount() const { return m_state->spritesRasterized; }
-std::size_t SdlBackend::textRasterizeCount() const { return m_state->texts->rasterizedCount(); }
+bool SdlBackend::isSoftwareRenderer() const {
+    return m_state->software;
+}
+bool SdlBackend::hasAccelerometer() const {
+    return m_state->accelerometer != nullptr;
+}
+bool SdlBackend::isFullScreen() const {
+    return m_state->fullScreen;
+}
+std::size_t SdlBackend::spriteRasterizeCount() const {
+    return m_state->spritesRasterized;
+}
+std::size_t SdlBackend::textRasterizeCount() const {
+    return m_state->texts->rasterizedCount();
+}
 
 } // namespace Engine::Sdl

@@ -3,7 +3,7 @@
 // hardware renderer with a software fallback, sprites rasterised from their descriptions once
 // and cached as textures, text through SDL_ttf with a label cache, mouse, touch, keys and the
 // accelerometer fed to the engine's input, window size, orientation, focus and full screen kept
-// in step with the engine's Screen and Application, PNG capture of the rendered frame, and
+// in step with the engine's Screen and Application, typed text, PNG capture of the rendered frame, and
 // opening addresses in the browser. Main thread only; one backend per process.
 
 #include "engine/core/Runtime.h"
@@ -20,30 +20,42 @@ namespace Engine::Sdl {
 
 class SdlAudio;
 
+// Edges of the window kept clear of play, in window points from each side (a phone's notch and
+// home bar, emulated on a desktop). Applied to Screen's safe area after every size change.
+struct SafeInsets {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 // How to open the window. Defaults suit a desktop run of the game.
 struct BackendDesc {
     std::string title = "Zibber";
-    int width = 450;                       // window size in screen points at start
+    int width = 450; // window size in screen points at start
     int height = 800;
-    bool fullScreen = false;               // start full screen (the Screen flag follows)
-    bool vsync = true;                     // pace Present by vertical sync (or by the target
-                                           // frame rate where the renderer cannot sync)
-    bool softwareRenderer = false;         // skip the hardware renderer
-    bool hidden = false;                   // do not show the window (tests, capture tools)
-    std::filesystem::path fontConfigFile;  // fontconfig file for text; empty = the system's
-    std::size_t textCacheCapacity = 512;   // labels kept rasterised
-    bool audio = true;                     // open the audio device and make it current
+    bool fullScreen = false;              // start full screen (the Screen flag follows)
+    bool vsync = true;                    // pace Present by vertical sync (or by the target
+                                          // frame rate where the renderer cannot sync)
+    bool softwareRenderer = false;        // skip the hardware renderer
+    bool hidden = false;                  // do not show the window (tests, capture tools)
+    std::filesystem::path fontConfigFile; // fontconfig file for text; empty = the system's
+    std::size_t textCacheCapacity = 512;  // labels kept rasterised
+    bool audio = true;                    // open the audio device and make it current
+    double fixedStep = 0.0;               // > 0: the clock advances exactly this many seconds per
+                                          // frame and Present never waits (deterministic captures)
+    SafeInsets safeInsets;                // cut-outs to emulate on a desktop window
 };
 
 // One label to draw this frame, over the sprites, in the order given.
 struct TextDrawItem {
-    std::string text;                  // UTF-8 (plain literals are UTF-8; u8"" ones are char8_t)
-    std::string language;              // fontconfig tag: "" or "en", "ko", "ja", "zh-cn", "zh-tw"
-    int pixelSize = 32;                // font size in pixels
+    std::string text;     // UTF-8 (plain literals are UTF-8; u8"" ones are char8_t)
+    std::string language; // fontconfig tag: "" or "en", "ko", "ja", "zh-cn", "zh-tw"
+    int pixelSize = 32;   // font size in pixels
     Color color = Color::white();
-    Vector2 position;                  // screen pixels, bottom-left origin
-    Vector2 pivot{0.5f, 0.5f};         // point of the label's box placed at `position`:
-                                       // (0, 0) bottom-left .. (1, 1) top-right
+    Vector2 position;          // screen pixels, bottom-left origin
+    Vector2 pivot{0.5f, 0.5f}; // point of the label's box placed at `position`:
+                               // (0, 0) bottom-left .. (1, 1) top-right
 };
 
 class SdlBackend final : public Backend {
@@ -62,8 +74,11 @@ public:
     void PollEvents() override;
     // Backend: clears, draws every camera's sprites and then this frame's labels.
     void Render() override;
-    // Backend: writes a requested capture, then shows the frame and paces it.
+    // Backend: writes a requested capture, then shows the frame and paces it: by vertical sync
+    // where the renderer has it and vsync was asked for, otherwise to Application's target frame
+    // rate (60 when vsync was asked for and no target is set); no pacing with a fixed step.
     void Present() override;
+    // Backend: seconds since an arbitrary start; with a fixed step, frames x step.
     double Now() override;
     bool ShouldQuit() override;
     int ScreenWidth() const override;
@@ -78,6 +93,8 @@ public:
 
     // Resizes the window, in screen points; Screen hears of it on the next PollEvents.
     void SetWindowSize(int width, int height);
+    // Changes the emulated cut-outs; Screen's safe area follows at once.
+    void SetSafeInsets(SafeInsets insets);
 
     // Opens an address in the system's browser or store app, without a shell. Only http, https,
     // mailto, market and itms-apps addresses without spaces or control characters are opened;

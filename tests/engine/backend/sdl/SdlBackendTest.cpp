@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -52,7 +53,8 @@ Picture LoadPng(const fs::path& file) {
     picture.width = rgba->w;
     picture.height = rgba->h;
     for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
         picture.pixels.insert(picture.pixels.end(), row, row + rgba->w);
     }
     SDL_FreeSurface(rgba);
@@ -79,8 +81,9 @@ protected:
         Screen::Reset();
         SpriteRegistry::Clear();
         InputFeed::Reset();
-        m_dir = fs::temp_directory_path() /
-                ("zibber-sdl-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        m_dir =
+            fs::temp_directory_path() /
+            ("zibber-sdl-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
@@ -165,8 +168,8 @@ TEST_F(SdlBackendTest, CapturedFrameShowsSpritesWhereTheyAre) {
     EXPECT_TRUE(Near(frame.AtEngine(225, 400 + 70), kRed));
     EXPECT_TRUE(Near(frame.AtEngine(225 + 60, 400 + 60), kBlue)); // beyond the rim diagonally
     EXPECT_TRUE(Near(frame.AtEngine(5, 5), kBlue));
-    EXPECT_TRUE(Near(frame.AtEngine(225, 640), kBlue));      // the ring's hollow centre
-    EXPECT_TRUE(Near(frame.AtEngine(225 + 75, 640), kRed));  // its band (80 px radius, 20 px band)
+    EXPECT_TRUE(Near(frame.AtEngine(225, 640), kBlue));     // the ring's hollow centre
+    EXPECT_TRUE(Near(frame.AtEngine(225 + 75, 640), kRed)); // its band (80 px radius, 20 px band)
     EXPECT_TRUE(Near(frame.AtEngine(225, 640 - 75), kRed));
 }
 
@@ -192,7 +195,8 @@ TEST_F(SdlBackendTest, LabelsAreDrawnOverSpritesAndCached) {
     EXPECT_GT(white, 100) << "the label's strokes";
     for (int y = 600; y < 650; ++y)
         for (int x = 0; x < 450; x += 3)
-            ASSERT_TRUE(Near(frame.AtEngine(x, y), kBlue)) << "nothing drawn below the label, " << x << "," << y;
+            ASSERT_TRUE(Near(frame.AtEngine(x, y), kBlue))
+                << "nothing drawn below the label, " << x << "," << y;
     // Labels and sprites are rasterised once while they stay the same.
     EXPECT_EQ(backend->textRasterizeCount(), 1u);
     label(Color::white());
@@ -231,8 +235,8 @@ TEST_F(SdlBackendTest, MissingCjkFontDegradesWithOneLine) {
     fs::copy_file(latin->file, m_dir / "fonts" / latin->file.filename());
     {
         std::ofstream conf(m_dir / "fonts.conf");
-        conf << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (m_dir / "fonts").string() << "</dir><cachedir>"
-             << (m_dir / "cache").string() << "</cachedir></fontconfig>\n";
+        conf << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (m_dir / "fonts").string()
+             << "</dir><cachedir>" << (m_dir / "cache").string() << "</cachedir></fontconfig>\n";
     }
     desc.fontConfigFile = m_dir / "fonts.conf";
     SdlBackend* backend = Start(desc);
@@ -330,6 +334,64 @@ TEST_F(SdlBackendTest, ResizeAndFullScreenReachTheScreen) {
     EXPECT_EQ(Screen::fullScreen(), backend->isFullScreen());
 }
 
+// Emulated cut-outs (window points from each edge) become Screen's safe area in bottom-left
+// pixels, survive a resize, and overlapping insets leave an empty area, never a negative one.
+TEST_F(SdlBackendTest, SafeInsetsBecomeTheSafeArea) {
+    Sdl::BackendDesc desc;
+    desc.safeInsets = {10, 20, 30, 40};
+    SdlBackend* backend = Start(desc);
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(Screen::safeArea(), Rect(10.0f, 40.0f, 410.0f, 740.0f));
+    backend->SetWindowSize(800, 450);
+    Runtime::Step();
+    EXPECT_EQ(Screen::safeArea(), Rect(10.0f, 40.0f, 760.0f, 390.0f));
+    backend->SetSafeInsets({500, 0, 500, 0});
+    EXPECT_EQ(Screen::safeArea().width, 0.0f);
+    EXPECT_EQ(Screen::safeArea().height, 450.0f);
+}
+
+void PushText(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+    SDL_PushEvent(&e);
+}
+
+TEST_F(SdlBackendTest, TypedTextAndBackspaceReachInput) {
+    ASSERT_NE(Start(), nullptr);
+    PushText("a\xC3\xA9"); // "aé"
+    PushKey(SDL_KEYDOWN, SDLK_BACKSPACE);
+    PushText("z");
+    Runtime::Step();
+    EXPECT_EQ(Input::inputString(), "a\xC3\xA9\bz");
+    Runtime::Step();
+    EXPECT_EQ(Input::inputString(), "");
+}
+
+// A fixed step makes the clock count frames, whatever the wall clock does.
+TEST_F(SdlBackendTest, FixedStepClockCountsFrames) {
+    Sdl::BackendDesc desc;
+    desc.fixedStep = 0.25;
+    SdlBackend* backend = Start(desc);
+    ASSERT_NE(backend, nullptr);
+    const double start = backend->Now();
+    Runtime::Run(4);
+    EXPECT_DOUBLE_EQ(backend->Now() - start, 1.0);
+}
+
+// Without vertical sync the loop keeps to the target frame rate instead of spinning. Only a lower
+// bound is checked: a busy machine may be slower, never faster.
+TEST_F(SdlBackendTest, TargetFrameRatePacesFramesWithoutVsync) {
+    SdlBackend* backend = Start();
+    ASSERT_NE(backend, nullptr);
+    Application::targetFrameRate(20);
+    Runtime::Step();
+    const Uint64 begin = SDL_GetTicks64();
+    Runtime::Run(3);
+    EXPECT_GE(SDL_GetTicks64() - begin, 145u) << "three frames of 50 ms";
+    Application::targetFrameRate(-1);
+}
+
 TEST_F(SdlBackendTest, QuitEventEndsTheLoop) {
     ASSERT_NE(Start(), nullptr);
     SDL_Event e{};
@@ -344,12 +406,18 @@ TEST(SdlOpenUrl, OnlyWebAndStoreAddressesAreOpened) {
         bool ok;
     };
     const Case cases[] = {
-        {"https://example.com/game?id=1", true}, {"HTTP://example.com", true},
-        {"market://details?id=com.tolvan.zibber", true}, {"itms-apps://itunes.apple.com/app/id1", true},
-        {"mailto:team@example.com", true},        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},           {"https://exa mple.com", false},
-        {"https://example.com/\n--x", false},     {"https://", false},
-        {"", false},                              {"/usr/bin/xterm", false},
+        {"https://example.com/game?id=1", true},
+        {"HTTP://example.com", true},
+        {"market://details?id=com.tolvan.zibber", true},
+        {"itms-apps://itunes.apple.com/app/id1", true},
+        {"mailto:team@example.com", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://exa mple.com", false},
+        {"https://example.com/\n--x", false},
+        {"https://", false},
+        {"", false},
+        {"/usr/bin/xterm", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SdlBackend::IsOpenableURL(c.url), c.ok) << c.url;
