@@ -33,17 +33,6 @@ void World::Register(std::unique_ptr<Object> object) {
     slots[slot].owner = std::move(object);
 }
 
-void World::Free(Object* object) {
-    auto& slots = detail::Registry::Slots();
-    const uint32_t slot = object->m_handle.slot;
-    // Take ownership out first: a destructor that touches the registry must find it consistent.
-    std::unique_ptr<Object> owned = std::move(slots[slot].owner);
-    if (++slots[slot].generation == 0)
-        slots[slot].generation = 1;
-    detail::Registry::FreeSlots().push_back(slot);
-    owned.reset();
-}
-
 // ---- creation ----
 
 SceneObject* World::CreateObject(std::string name, Transform* parent) {
@@ -317,18 +306,38 @@ void World::Teardown(SceneObject* root) {
     } else {
         m_roots.erase(std::remove(m_roots.begin(), m_roots.end(), root), m_roots.end());
     }
-    CompactRoutines();
     for (const auto& ref : preorder)
         for (Component* component : ref->m_components)
             component->m_dead = true;
-    m_components.erase(std::remove_if(m_components.begin(), m_components.end(), [](Component* c) { return c->m_dead; }),
-                       m_components.end());
     for (auto it = preorder.rbegin(); it != preorder.rend(); ++it) {
         SceneObject* object = it->Get();
         for (auto c = object->m_components.rbegin(); c != object->m_components.rend(); ++c)
-            Free(*c);
+            Retire(*c);
         object->m_components.clear();
-        Free(object);
+        Retire(object);
+    }
+}
+
+void World::Retire(Object* object) {
+    auto& slots = detail::Registry::Slots();
+    const uint32_t slot = object->m_handle.slot;
+    m_retired.push_back(std::move(slots[slot].owner));
+    if (++slots[slot].generation == 0)
+        slots[slot].generation = 1;
+    detail::Registry::FreeSlots().push_back(slot);
+}
+
+// One pass over the component list per batch, not one per destroyed object: tearing down many
+// objects stays linear.
+void World::ReleaseRetired() {
+    while (!m_retired.empty()) {
+        CompactRoutines();
+        m_components.erase(std::remove_if(m_components.begin(), m_components.end(), [](Component* c) { return c->m_dead; }),
+                           m_components.end());
+        std::vector<std::unique_ptr<Object>> batch;
+        batch.swap(m_retired);
+        for (auto& object : batch)
+            object.reset(); // in retirement order: components before their object, children first
     }
 }
 
@@ -359,10 +368,10 @@ void World::FlushDestroyQueue() {
                 continue;
             auto& own = component->m_object->m_components;
             own.erase(std::remove(own.begin(), own.end(), component), own.end());
-            m_components.erase(std::remove(m_components.begin(), m_components.end(), component), m_components.end());
-            CompactRoutines();
-            Free(component);
+            component->m_dead = true;
+            Retire(component);
         }
+        ReleaseRetired();
     }
 }
 

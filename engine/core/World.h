@@ -85,11 +85,16 @@ private:
     void RecomputeActive(SceneObject* object, bool parentActive);
     void Teardown(SceneObject* object);
     void CompactRoutines();
-    void Free(Object* object);
+    // Takes the object out of the registry (its Refs test false from here) but keeps its memory
+    // until ReleaseRetired, so that lists still naming it stay readable until they are compacted.
+    void Retire(Object* object);
+    // Drops retired objects from the component and routine lists, then frees them.
+    void ReleaseRetired();
     void Register(std::unique_ptr<Object> object);
 
     std::vector<SceneObject*> m_roots;
     std::vector<Component*> m_components; // creation order
+    std::vector<std::unique_ptr<Object>> m_retired; // torn down, freed by ReleaseRetired
     std::vector<Ref<Object>> m_destroyQueue;
     std::vector<Ref<SceneObject>> m_suspendedRoots;
     int m_suspend = 0;
