@@ -103,6 +103,51 @@ struct HandlerInfo {
 template <class T> struct IsSharedPtr : std::false_type {};
 template <class T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
+// A reference-counted pointer for data that only one thread shares, the main thread's handler
+// lists: a plain counter in place of std::shared_ptr's atomic one, which would otherwise be most
+// of the cost of calling an event with one handler.
+template <class T> class LocalShared {
+public:
+    LocalShared() = default;
+    LocalShared(std::nullptr_t) {}
+    // A new block holding T(args...), counted once.
+    template <class... A> static LocalShared Make(A&&... args) {
+        LocalShared result;
+        result.m_block = new Block(std::forward<A>(args)...);
+        return result;
+    }
+    LocalShared(const LocalShared& other) noexcept : m_block(other.m_block) {
+        if (m_block != nullptr)
+            ++m_block->count;
+    }
+    LocalShared(LocalShared&& other) noexcept : m_block(std::exchange(other.m_block, nullptr)) {}
+    LocalShared& operator=(LocalShared other) noexcept {
+        std::swap(m_block, other.m_block); // the old block is released by `other`
+        return *this;
+    }
+    ~LocalShared() { reset(); }
+
+    void reset() noexcept {
+        Block* block = std::exchange(m_block, nullptr);
+        if (block != nullptr && --block->count == 0)
+            delete block;
+    }
+    T* get() const noexcept { return m_block != nullptr ? &m_block->value : nullptr; }
+    T& operator*() const noexcept { return m_block->value; }
+    T* operator->() const noexcept { return &m_block->value; }
+    explicit operator bool() const noexcept { return m_block != nullptr; }
+    friend bool operator==(const LocalShared& a, const LocalShared& b) noexcept { return a.m_block == b.m_block; }
+    friend bool operator==(const LocalShared& a, std::nullptr_t) noexcept { return a.m_block == nullptr; }
+
+private:
+    struct Block {
+        template <class... A> explicit Block(A&&... args) : value(std::forward<A>(args)...) {}
+        T value;
+        long count = 1;
+    };
+    Block* m_block = nullptr;
+};
+
 } // namespace detail
 
 // A member function bound to an object, made by Bind<&C::Method>(object). Converts to any handler
@@ -266,7 +311,7 @@ public:
     // A list of one handler (absent when the handler is absent).
     Delegate(const HandlerType& handler) {
         if (handler)
-            m_list = std::make_shared<const List>(1, handler);
+            m_list = detail::LocalShared<const List>::Make(1, handler);
     }
 
     // A list of one handler made from anything a handler is made from (Bind, a function, a closure).
@@ -343,7 +388,7 @@ public:
     // Gives the last result (the type's default when nothing ran). A throwing handler ends the call
     // and the exception passes to the caller. Allocates nothing.
     R Invoke(const Args&... args) const {
-        const std::shared_ptr<const List> pinned = m_list; // a handler may replace the stored list
+        const detail::LocalShared<const List> pinned = m_list; // a handler may replace the stored list
         if constexpr (std::is_void_v<R>) {
             if (!pinned)
                 return;
@@ -383,10 +428,10 @@ private:
         if (list.empty())
             m_list.reset();
         else
-            m_list = std::make_shared<const List>(std::move(list));
+            m_list = detail::LocalShared<const List>::Make(std::move(list));
     }
 
-    std::shared_ptr<const List> m_list; // never empty when present
+    detail::LocalShared<const List> m_list; // never empty when present
 };
 
 // A handler list returning nothing, called with 0 to 4 arguments.
