@@ -233,23 +233,68 @@ void PhysicsWorld::FillGrid(float cell) {
         }
     }
     m_cellStart.assign(cellCount + 1, 0);
-    for (const Proxy& p : m_proxies)
+    m_cellOf.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const Proxy& p = m_proxies[i];
         if (!p.large)
-            ++m_cellStart[CellIndex(p.cellX, p.cellY)];
+            ++m_cellStart[m_cellOf[i] = CellIndex(p.cellX, p.cellY)];
+    }
     // Inclusive prefix sums give each cell's end; filling backwards leaves each its start.
     for (size_t c = 1; c <= cellCount; ++c)
         m_cellStart[c] += m_cellStart[c - 1];
     m_sorted.resize(gridCount);
-    for (const Proxy& p : m_proxies)
-        if (!p.large)
-            m_sorted[--m_cellStart[CellIndex(p.cellX, p.cellY)]] = p;
+    for (uint32_t i = 0; i < count; ++i)
+        if (!m_proxies[i].large)
+            m_sorted[--m_cellStart[m_cellOf[i]]] = m_proxies[i];
     m_cellStart[cellCount] = static_cast<uint32_t>(gridCount);
+}
+
+// The dense grid walks cell by cell: its neighbours are fixed offsets in the cell array and
+// every shape in a cell is in that cell, so no per-shape lookup or cell check is needed.
+void PhysicsWorld::FindPairsDense() {
+    if (m_sorted.empty())
+        return; // the grid's size is left over from an earlier step
+    const int64_t width = m_gridWidth;
+    const int64_t height = m_gridHeight;
+    // Most candidates are rejected by their bounding boxes: test those inline and call out only
+    // for the rest.
+    auto testRanges = [this](uint32_t begin, uint32_t end, uint32_t otherBegin, uint32_t otherEnd) {
+        for (uint32_t i = begin; i < end; ++i) {
+            const Proxy& a = m_sorted[i];
+            for (uint32_t j = otherBegin; j < otherEnd; ++j)
+                if (BoundsOverlap(a, m_sorted[j]))
+                    TestPair(a, m_sorted[j]);
+        }
+    };
+    for (int64_t y = 0; y < height; ++y) {
+        const bool hasRowAbove = y + 1 < height;
+        for (int64_t x = 0; x < width; ++x) {
+            const auto c = static_cast<size_t>(y * width + x);
+            const uint32_t begin = m_cellStart[c];
+            const uint32_t end = m_cellStart[c + 1];
+            if (begin == end)
+                continue;
+            for (uint32_t i = begin; i + 1 < end; ++i)
+                testRanges(i, i + 1, i + 1, end);
+            if (x + 1 < width)
+                testRanges(begin, end, m_cellStart[c + 1], m_cellStart[c + 2]);
+            if (!hasRowAbove)
+                continue;
+            // The row above: up-left, up and up-right, which are consecutive cells.
+            const size_t above = c + static_cast<size_t>(width);
+            const size_t first = x > 0 ? above - 1 : above;
+            const size_t last = x + 1 < width ? above + 1 : above;
+            testRanges(begin, end, m_cellStart[first], m_cellStart[last + 1]);
+        }
+    }
 }
 
 void PhysicsWorld::FindPairs(float cell) {
     static constexpr int kNeighbourX[4] = {1, -1, 0, 1};
     static constexpr int kNeighbourY[4] = {0, 1, 1, 1};
-    const size_t cellCount = m_cellStart.size() - 1;
+    const size_t cellCount = m_denseGrid ? 0 : m_cellStart.size() - 1;
+    if (m_denseGrid)
+        FindPairsDense();
     for (size_t c = 0; c < cellCount; ++c) {
         const uint32_t end = m_cellStart[c + 1];
         for (uint32_t i = m_cellStart[c]; i < end; ++i) {
@@ -319,8 +364,7 @@ void PhysicsWorld::FindPairs(float cell) {
 void PhysicsWorld::TestPair(const Proxy& pa, const Proxy& pb) {
     if ((pa.mask & pb.layerBit) == 0 || !(pa.trigger || pb.trigger))
         return;
-    if (pa.cx + pa.ex < pb.cx - pb.ex || pb.cx + pb.ex < pa.cx - pa.ex || pa.cy + pa.ey < pb.cy - pb.ey ||
-        pb.cy + pb.ey < pa.cy - pa.ey)
+    if (!BoundsOverlap(pa, pb))
         return;
     using PhysicsDetail::Box;
     using PhysicsDetail::Circle;

@@ -134,10 +134,15 @@ private:
         TriggerContact contact;
     };
 
+    static bool BoundsOverlap(const Proxy& a, const Proxy& b) {
+        return !(a.cx + a.ex < b.cx - b.ex || b.cx + b.ex < a.cx - a.ex || a.cy + a.ey < b.cy - b.ey ||
+                 b.cy + b.ey < a.cy - a.ey);
+    }
     void BuildProxies();
     float ChooseCellSize();
     void FillGrid(float cell);
     void FindPairs(float cell);
+    void FindPairsDense();
     void TestPair(const Proxy& a, const Proxy& b);
     void DiffPairs();
     // Index of the grid cell (x, y) in m_cellStart, or kNoCell when the dense grid lacks it.
@@ -162,6 +167,7 @@ private:
     std::vector<uint32_t> m_large;     // proxies bigger than a cell, which query the grid instead
     std::vector<uint32_t> m_cellStart; // per cell (or bucket), where its proxies begin in m_sorted
     std::vector<Proxy> m_sorted;       // the grid's proxies ordered by cell
+    std::vector<uint32_t> m_cellOf;    // per proxy, its cell (or bucket) index
     std::vector<Pair> m_pairs;         // touching after the last step
     std::vector<Pair> m_newPairs;      // being found by the current step
     std::vector<uint32_t> m_pairIndex; // open-addressing index of m_pairs by key (index + 1, 0 empty)
