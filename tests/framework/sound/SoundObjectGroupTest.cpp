@@ -41,7 +41,7 @@ TEST_F(SoundGroup, ABusyGroupDropsTheRequestAndTheVoicesGoOn) {
 
     // Once a voice has finished it is taken again from the list, in list order.
     Voice(group, 0)->Advance(1.5f);
-    EXPECT_EQ(group->PlayOnce(shot, 0.25f), Voice(group, 0));
+    ASSERT_EQ(group->PlayOnce(shot, 0.25f), Voice(group, 0));
     EXPECT_EQ(group->playAudios().size(), 2u);
     EXPECT_FLOAT_EQ(Voice(group, 0)->oneShots().back().volumeScale, 0.25f);
 }
