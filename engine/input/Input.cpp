@@ -39,6 +39,7 @@ struct InputState {
     std::array<TouchEntry, TouchStore> touches{};
     std::size_t touchCount = 0;
     Vector3 acceleration;
+    std::string typed; // this frame's inputString()
 };
 
 enum class EventKind : std::uint8_t {
@@ -63,6 +64,7 @@ struct Event {
 struct Feed {
     InputState state;
     std::vector<Event> queue; // events for the next frame; its capacity is kept
+    std::string pendingText;  // typed text for the next frame
     int frame = -1;           // the loop frame the state belongs to
 };
 
@@ -213,6 +215,8 @@ void StartFrame(Feed& feed) {
     for (const Event& event : feed.queue)
         Apply(feed.state, event);
     feed.queue.clear();
+    feed.state.typed.swap(feed.pendingText);
+    feed.pendingText.clear();
 }
 
 // The state of the current frame: the first access in a new loop frame starts that frame.
@@ -272,6 +276,9 @@ bool Input::GetMouseButtonUp(int button) {
 Vector3 Input::acceleration() {
     return State().acceleration;
 }
+const std::string& Input::inputString() {
+    return State().typed;
+}
 
 void InputFeed::BeginFrame() {
     StartFrame(TheFeed());
@@ -281,6 +288,7 @@ void InputFeed::Reset() {
     Feed& feed = TheFeed();
     feed.state = InputState{};
     feed.queue.clear();
+    feed.pendingText.clear();
     feed.frame = Time::frameCount();
 }
 
@@ -313,6 +321,12 @@ void InputFeed::TouchCancel(int fingerId) {
 }
 void InputFeed::Acceleration(Vector3 value) {
     Queue(EventKind::Acceleration, 0, value);
+}
+void InputFeed::TypedText(std::string_view utf8) {
+    constexpr std::size_t MaxPendingText = 4096;
+    std::string& pending = TheFeed().pendingText;
+    if (pending.size() + utf8.size() <= MaxPendingText)
+        pending.append(utf8);
 }
 
 } // namespace Engine

@@ -13,6 +13,8 @@
 #include "engine/math/Math.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -110,6 +112,10 @@ public:
     // The device's acceleration in units of standard gravity, as the device reports it;
     // zero where there is no accelerometer.
     static Vector3 acceleration();
+
+    // Text typed during this frame, UTF-8, in typing order; a backspace shows as '\b'. Empty when
+    // nothing was typed. Transient: valid until the next frame.
+    static const std::string& inputString();
 };
 
 // Write side: backends and tests turn their events into input state through these calls.
@@ -150,6 +156,10 @@ public:
 
     // The accelerometer's latest reading, units of standard gravity.
     static void Acceleration(Vector3 value);
+
+    // Text the keyboard or an input method produced (UTF-8; '\b' for a backspace), appended to
+    // the next frame's inputString(). Past 4096 bytes waiting, further text is dropped.
+    static void TypedText(std::string_view utf8);
 };
 
 } // namespace Engine

@@ -1,0 +1,70 @@
+#pragma once
+// What the UI draws in one frame, backend-neutral: coloured or sprite quads and single lines of
+// text in screen pixels (bottom-left origin, y up), each with an optional clip rectangle, in
+// draw order (later items cover earlier ones). A backend draws commands() in order. Main thread
+// only.
+
+#include "engine/math/Math.h"
+#include "engine/render/Sprite.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Engine::UI {
+
+// Horizontal placement of a text line inside its box.
+enum class HorizontalAlign : std::uint8_t { Left, Center, Right };
+
+// A filled rectangle, plain or showing a sprite stretched over it.
+struct DrawQuad {
+    Rect rect;                          // screen pixels
+    Color color = Color::white();       // tint (multiplies the sprite's own colours)
+    const SpriteDesc* sprite = nullptr; // none: a plain colour; valid until the sprite registry changes
+    bool clipped = false;               // whether `clip` applies
+    Rect clip;                          // screen pixels; nothing outside is drawn
+};
+
+// One line of text. The backend measures the rendered line and places it inside `box`: by
+// `align` across, centred along the height.
+struct DrawText {
+    std::string text;     // UTF-8, one line
+    std::string language; // font language tag: "" (Latin), "ko", "ja", "zh-cn", "zh-tw"
+    int pixelSize = 14;   // font size in screen pixels
+    Color color = Color::black();
+    Rect box; // screen pixels: the line's box, one line high
+    HorizontalAlign align = HorizontalAlign::Left;
+    bool clipped = false;
+    Rect clip;
+};
+
+// Which list a command indexes.
+enum class DrawKind : std::uint8_t { Quad, Text };
+
+// One step of the draw order.
+struct DrawCommand {
+    DrawKind kind;
+    std::uint32_t index; // into quads() or texts()
+};
+
+class DrawList {
+public:
+    // Empties the list, keeping its capacity.
+    void Clear();
+    void Add(DrawQuad quad);
+    void Add(DrawText text);
+
+    // Draw order. Transient: valid until the list changes.
+    const std::vector<DrawCommand>& commands() const { return m_commands; }
+    const std::vector<DrawQuad>& quads() const { return m_quads; }
+    const std::vector<DrawText>& texts() const { return m_texts; }
+    std::size_t size() const { return m_commands.size(); }
+
+private:
+    std::vector<DrawCommand> m_commands;
+    std::vector<DrawQuad> m_quads;
+    std::vector<DrawText> m_texts;
+};
+
+} // namespace Engine::UI

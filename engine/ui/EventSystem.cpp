@@ -1,0 +1,247 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+#include <set>
+
+namespace Engine::UI {
+
+namespace {
+
+std::vector<Ref<EventSystem>>& Enabled() {
+    static std::vector<Ref<EventSystem>> list;
+    return list;
+}
+
+bool ClipContains(const ClipRect& clip, Vector2 p) {
+    return !clip.clipped || (p.x >= clip.rect.xMin() && p.x <= clip.rect.xMax() && p.y >= clip.rect.yMin() &&
+                             p.y <= clip.rect.yMax());
+}
+
+bool IsAncestorOrSelf(const SceneObject* ancestor, const SceneObject* object) {
+    for (const Transform* node = object->transform(); node != nullptr; node = node->parent())
+        if (node->sceneObject() == ancestor)
+            return true;
+    return false;
+}
+
+SceneObject* ParentOf(const SceneObject* object) {
+    const Transform* parent = object->transform()->parent();
+    return parent != nullptr ? parent->sceneObject() : nullptr;
+}
+
+} // namespace
+
+EventSystem* EventSystem::current() {
+    auto& list = Enabled();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (EventSystem* system = it->Get(); system != nullptr && system->isActiveAndEnabled())
+            return system;
+    return nullptr;
+}
+
+void EventSystem::OnEnable() {
+    Enabled().push_back(Ref<EventSystem>(this));
+    const Ref<EventSystem> self(this);
+    m_hook = Runtime::AddHook(FramePhase::Input, [self] {
+        EventSystem* system = self.Get();
+        if (system != nullptr && system == current())
+            system->Process();
+    });
+}
+
+void EventSystem::OnDisable() {
+    Runtime::RemoveHook(m_hook);
+    m_hook = 0;
+    auto& list = Enabled();
+    const Ref<EventSystem> self(this);
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const Ref<EventSystem>& ref) { return ref == self || !ref; }),
+               list.end());
+    m_pointers.clear();
+    m_mouseActive = false;
+}
+
+void EventSystem::SetSelectedGameObject(SceneObject* object) {
+    SceneObject* old = m_selected.Get();
+    if (old == object)
+        return;
+    m_selected = Ref<SceneObject>(object);
+    BaseEventData data;
+    Execute<IDeselectHandler>(old, [&](IDeselectHandler& h) { h.OnDeselect(data); });
+    Execute<ISelectHandler>(object, [&](ISelectHandler& h) { h.OnSelect(data); });
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+    const auto it = m_pointers.find(pointerId);
+    return it != m_pointers.end() && it->second.pointerEnter;
+}
+
+bool EventSystem::Raycast(Vector2 screenPoint, RaycastResult& result) {
+    std::vector<Canvas*> canvases;
+    Canvas::GetCanvases(canvases);
+    std::vector<CanvasItem> items;
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+        (*canvas)->CollectItems(items);
+        Camera* camera = (*canvas)->eventCamera();
+        for (auto item = items.rbegin(); item != items.rend(); ++item) {
+            Graphic* graphic = item->graphic;
+            if (!graphic->raycastTarget() || !ClipContains(item->clip, screenPoint) ||
+                !graphic->Raycast(screenPoint, camera))
+                continue;
+            result.graphic = Ref<Graphic>(graphic);
+            result.object = graphic->sceneObjectRef();
+            result.camera = Ref<Camera>(camera);
+            return true;
+        }
+    }
+    return false;
+}
+
+void EventSystem::Process() {
+    Canvas::ForceUpdateCanvases();
+    std::set<int> seen;
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const Touch touch = Input::GetTouch(i);
+        const bool began = touch.phase == TouchPhase::Began;
+        const bool ended = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+        auto [it, added] = m_pointers.try_emplace(touch.fingerId);
+        if (added) {
+            it->second.pointerId = touch.fingerId;
+            it->second.position = touch.position;
+        }
+        seen.insert(touch.fingerId);
+        ProcessPointer(it->second, touch.position, began, ended, true);
+        if (ended)
+            m_pointers.erase(touch.fingerId);
+    }
+    // A finger that vanished without an end (input was reset) ends its press where it was.
+    for (auto it = m_pointers.begin(); it != m_pointers.end();) {
+        if (it->first != PointerEventData::MousePointerId && seen.count(it->first) == 0) {
+            Release(it->second, nullptr);
+            HoverTo(it->second, nullptr);
+            it = m_pointers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // The mouse takes part once it has moved or pressed, so a touch-only device has no phantom
+    // pointer hovering at the screen's corner.
+    const Vector2 mouse = Input::mousePosition().xy();
+    const bool down = Input::GetMouseButtonDown(0);
+    const bool up = Input::GetMouseButtonUp(0);
+    if (!m_mouseActive && (mouse != m_lastMouse || down || Input::GetMouseButton(0)))
+        m_mouseActive = true;
+    m_lastMouse = mouse;
+    if (m_mouseActive) {
+        auto [it, added] = m_pointers.try_emplace(PointerEventData::MousePointerId);
+        if (added)
+            it->second.position = mouse;
+        ProcessPointer(it->second, mouse, down, up, false);
+    }
+}
+
+void EventSystem::ProcessPointer(PointerEventData& data, Vector2 position, bool pressed, bool released,
+                                 bool lifted) {
+    data.delta = position - data.position;
+    data.position = position;
+    RaycastResult hit;
+    SceneObject* target = Raycast(position, hit) ? hit.object.Get() : nullptr;
+    data.pointerCurrentRaycast = Ref<SceneObject>(target);
+    data.enterEventCamera = hit.camera;
+    if (pressed)
+        Press(data, target);
+    if (released) {
+        Release(data, target);
+        if (lifted) {
+            HoverTo(data, nullptr); // a lifted finger hovers nowhere
+            return;
+        }
+    }
+    HoverTo(data, target);
+    Drag(data);
+}
+
+void EventSystem::Press(PointerEventData& data, SceneObject* target) {
+    data.eligibleForClick = true;
+    data.delta = Vector2::zero();
+    data.dragging = false;
+    data.useDragThreshold = true;
+    data.pressPosition = data.position;
+    data.pressEventCamera = data.enterEventCamera;
+    // Pressing anything other than the selected object ends the selection (an input field's edit).
+    if (GetEventHandler<ISelectHandler>(target) != m_selected.Get())
+        SetSelectedGameObject(nullptr);
+    HoverTo(data, target);
+    SceneObject* pressed =
+        ExecuteHierarchy<IPointerDownHandler>(target, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    if (pressed == nullptr)
+        pressed = GetEventHandler<IPointerClickHandler>(target);
+    data.pointerPress = Ref<SceneObject>(pressed);
+    data.rawPointerPress = Ref<SceneObject>(target);
+    SceneObject* drag = GetEventHandler<IDragHandler>(target);
+    data.pointerDrag = Ref<SceneObject>(drag);
+    Execute<IInitializePotentialDragHandler>(
+        drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+}
+
+void EventSystem::Release(PointerEventData& data, SceneObject* target) {
+    SceneObject* pressed = data.pointerPress.Get();
+    Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    if (pressed != nullptr && data.eligibleForClick && GetEventHandler<IPointerClickHandler>(target) == pressed) {
+        ++data.clickCount;
+        Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+    }
+    if (data.dragging)
+        Execute<IEndDragHandler>(data.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    data.eligibleForClick = false;
+    data.pointerPress = nullptr;
+    data.rawPointerPress = nullptr;
+    data.dragging = false;
+    data.pointerDrag = nullptr;
+}
+
+void EventSystem::Drag(PointerEventData& data) {
+    SceneObject* drag = data.pointerDrag.Get();
+    if (drag == nullptr || data.delta.sqrMagnitude() <= 0.0f)
+        return;
+    if (!data.dragging) {
+        const auto threshold = static_cast<float>(m_dragThreshold);
+        if (data.useDragThreshold && (data.position - data.pressPosition).sqrMagnitude() < threshold * threshold)
+            return;
+        Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        data.dragging = true;
+    }
+    // The drag takes the press over: the pressed object hears its up now and gives no click.
+    if (SceneObject* pressed = data.pointerPress.Get(); pressed != nullptr && pressed != drag) {
+        Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        data.eligibleForClick = false;
+        data.pointerPress = nullptr;
+        data.rawPointerPress = nullptr;
+    }
+    if ((drag = data.pointerDrag.Get()) != nullptr)
+        Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(data); });
+}
+
+void EventSystem::HoverTo(PointerEventData& data, SceneObject* target) {
+    SceneObject* old = data.pointerEnter.Get();
+    if (old == target)
+        return;
+    // Leave from the old object up to (not including) the first ancestor shared with the new one.
+    SceneObject* common = nullptr;
+    if (old != nullptr && target != nullptr)
+        for (SceneObject* node = old; node != nullptr && common == nullptr; node = ParentOf(node))
+            if (IsAncestorOrSelf(node, target))
+                common = node;
+    for (SceneObject* node = old; node != nullptr && node != common; node = ParentOf(node))
+        Execute<IPointerExitHandler>(node, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    data.pointerEnter = Ref<SceneObject>(target);
+    for (SceneObject* node = target; node != nullptr && node != common; node = ParentOf(node))
+        Execute<IPointerEnterHandler>(node, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+}
+
+} // namespace Engine::UI

@@ -1,0 +1,55 @@
+#include "engine/ui/ImmediateLabel.h"
+
+#include "engine/core/Time.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/TextMeasurer.h"
+
+#include <vector>
+
+namespace Engine::UI {
+
+namespace {
+
+struct Queue {
+    std::vector<DrawText> labels;
+    int frame = -1;
+};
+
+// The queue of the current frame: the first use in a new frame drops the old labels, so a
+// backend that never draws (headless) keeps at most one frame of them.
+Queue& Current() {
+    static Queue queue;
+    if (queue.frame != Time::frameCount()) {
+        queue.labels.clear();
+        queue.frame = Time::frameCount();
+    }
+    return queue;
+}
+
+} // namespace
+
+void ImmediateLabel::Draw(std::string_view text, Vector2 position, int pixelSize, Color color, Vector2 pivot,
+                          std::string_view language) {
+    if (text.empty() || pixelSize <= 0)
+        return;
+    const TextMeasurer& measurer = TextMeasurer::Current();
+    const float width = measurer.Width(text, language, pixelSize);
+    const float height = measurer.LineHeight(language, pixelSize);
+    DrawText label;
+    label.text = std::string(text);
+    label.language = std::string(language);
+    label.pixelSize = pixelSize;
+    label.color = color;
+    label.box = Rect{position.x - pivot.x * width, position.y - pivot.y * height, width, height};
+    label.align = HorizontalAlign::Center;
+    Current().labels.push_back(std::move(label));
+}
+
+void ImmediateLabel::AppendTo(DrawList& out) {
+    for (const DrawText& label : Current().labels)
+        out.Add(label);
+}
+
+int ImmediateLabel::count() { return static_cast<int>(Current().labels.size()); }
+
+} // namespace Engine::UI

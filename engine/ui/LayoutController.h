@@ -1,0 +1,17 @@
+#pragma once
+// Components that arrange UI rectangles when a canvas updates (grid layouts, scroll views). The
+// canvas calls SetLayout on every one below it, parents first, and then AfterLayout on every one,
+// so a step that depends on finished child positions (a scroll view's clamping) sees them.
+
+namespace Engine::UI {
+
+class LayoutController {
+public:
+    virtual ~LayoutController() = default;
+    // Places the children.
+    virtual void SetLayout() {}
+    // Runs once every controller of the canvas has placed its children.
+    virtual void AfterLayout() {}
+};
+
+} // namespace Engine::UI

@@ -1,0 +1,127 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/ui/Canvas.h"
+
+#include <utility>
+#include <vector>
+
+namespace Engine::UI {
+
+namespace {
+Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+} // namespace
+
+RectTransform* RectTransform::parentRect() const {
+    const Transform* parent = transform()->parent();
+    return parent != nullptr ? parent->sceneObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+void RectTransform::AbsorbTransformChange() const {
+    if (!m_hasWritten)
+        return;
+    const Vector2 local = transform()->localPosition().xy();
+    if (local != m_written) {
+        m_anchoredPosition += local - m_written;
+        m_written = local;
+    }
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+    AbsorbTransformChange();
+    return m_anchoredPosition;
+}
+
+void RectTransform::anchoredPosition(Vector2 value) {
+    AbsorbTransformChange();
+    m_anchoredPosition = value;
+}
+
+void RectTransform::anchoredPosition3D(Vector3 value) {
+    anchoredPosition(value.xy());
+    ApplyOwn();
+    Transform* own = transform();
+    own->localPosition(Vector3{own->localPosition().x, own->localPosition().y, value.z});
+}
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(m_sizeDelta, m_pivot); }
+
+void RectTransform::offsetMin(Vector2 value) {
+    const Vector2 offset = value - offsetMin();
+    m_sizeDelta -= offset;
+    anchoredPosition(anchoredPosition() + Mul(offset, Vector2::one() - m_pivot));
+}
+
+Vector2 RectTransform::offsetMax() const { return anchoredPosition() + Mul(m_sizeDelta, Vector2::one() - m_pivot); }
+
+void RectTransform::offsetMax(Vector2 value) {
+    const Vector2 offset = value - offsetMax();
+    m_sizeDelta += offset;
+    anchoredPosition(anchoredPosition() + Mul(offset, m_pivot));
+}
+
+Rect RectTransform::rect() const {
+    const RectTransform* parent = parentRect();
+    const Vector2 parentSize = parent != nullptr ? parent->rect().size() : Vector2::zero();
+    const Vector2 size = Mul(parentSize, m_anchorMax - m_anchorMin) + m_sizeDelta;
+    return Rect{-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    const RectTransform* parent = parentRect();
+    const Vector2 parentSize = parent != nullptr ? parent->rect().size() : Vector2::zero();
+    if (axis == Axis::Horizontal)
+        m_sizeDelta.x = size - parentSize.x * (m_anchorMax.x - m_anchorMin.x);
+    else
+        m_sizeDelta.y = size - parentSize.y * (m_anchorMax.y - m_anchorMin.y);
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+    const Rect r = rect();
+    return {Vector3{r.xMin(), r.yMin()}, Vector3{r.xMin(), r.yMax()}, Vector3{r.xMax(), r.yMax()},
+            Vector3{r.xMax(), r.yMin()}};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() {
+    ApplyLayout();
+    std::array<Vector3, 4> corners = GetLocalCorners();
+    const Transform* own = transform();
+    for (Vector3& corner : corners)
+        corner = own->TransformPoint(corner);
+    return corners;
+}
+
+void RectTransform::ApplyOwn() {
+    AbsorbTransformChange();
+    const RectTransform* parent = parentRect();
+    Vector2 local = m_anchoredPosition;
+    if (parent != nullptr) {
+        const Rect parentRect = parent->rect();
+        const Vector2 reference = m_anchorMin + Mul(m_anchorMax - m_anchorMin, m_pivot);
+        local += parentRect.position() + Mul(parentRect.size(), reference);
+    }
+    Transform* own = transform();
+    const Vector3 current = own->localPosition();
+    own->localPosition(Vector3{local.x, local.y, current.z});
+    m_written = local;
+    m_hasWritten = true;
+}
+
+void RectTransform::ApplyLayout() {
+    // Parents first, so a child's anchor point is placed from its parent's final rectangle.
+    std::vector<RectTransform*> chain;
+    for (RectTransform* node = this; node != nullptr; node = node->parentRect())
+        chain.push_back(node);
+    // A screen-space canvas at the top follows the screen before anything is placed in it.
+    if (Canvas* canvas = chain.back()->GetComponent<Canvas>(); canvas != nullptr)
+        canvas->UpdateRootRect();
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->ApplyOwn();
+}
+
+SceneObject* CreateUIObject(std::string name, Transform* parent) {
+    SceneObject* object = SceneObject::Create(std::move(name), parent);
+    object->AddComponent<RectTransform>();
+    return object;
+}
+
+} // namespace Engine::UI
