@@ -150,8 +150,9 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     RectTransform* contentRect = m_content.Get();
     if (view == nullptr || contentRect == nullptr || !isActiveAndEnabled())
         return;
+    // From the press, not from where the threshold was passed, so the content stays under the finger.
     Vector2 local;
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position,
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.pressPosition,
                                                                  eventData.pressEventCamera.Get(), local))
         return;
     m_pointerStart = local;
