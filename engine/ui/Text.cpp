@@ -94,12 +94,16 @@ bool Text::Fits(int size, float width, float height) const {
     const std::vector<std::string> lines = Lines(size, width);
     if (static_cast<float>(lines.size()) * LineHeightAt(size) > height + kSlack)
         return false;
-    if (m_horizontal == HorizontalWrapMode::Wrap)
-        return true;
     const TextMeasurer& measure = TextMeasurer::Current();
-    return std::all_of(lines.begin(), lines.end(), [&](const std::string& line) {
-        return measure.Width(line, m_language, size) <= width + kSlack;
-    });
+    auto narrow = [&](std::string_view piece) { return measure.Width(piece, m_language, size) <= width + kSlack; };
+    if (m_horizontal == HorizontalWrapMode::Overflow)
+        return std::all_of(lines.begin(), lines.end(), narrow);
+    // A size at which a word has to be broken does not fit.
+    for (std::string_view paragraph : Split(m_text, '\n'))
+        for (std::string_view word : Split(paragraph, ' '))
+            if (!narrow(word))
+                return false;
+    return true;
 }
 
 Text::Layout Text::ComputeLayout(float width, float height) const {
