@@ -2,6 +2,7 @@
 #include "game/BulletSpawnData.h"
 #include "game/Player.h"
 
+#include "TableText.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Random.h"
@@ -22,19 +23,14 @@ namespace {
 using Zibber::BulletData;
 using Zibber::BulletSpawnData;
 
-constexpr const char* kBulletHeader =
-    "Key,Group,isCircle,Pos_X,Pos_Y,PosRandomX_Min,PosRandomX_Max,PosRandomY_Min,"
-    "PosRandomY_Max,MoveSpeed,RandomSpeed,MoveDirection,RandomDirection,LifeTime,"
-    "BulletResource";
-constexpr const char* kSpawnHeader =
-    "key,GroupID,SpawnTiming,LoopInterval,LoopEnd,LoopAngleAdder,RandomGroupID";
+using TestSupport::kBulletHeader;
+using TestSupport::kSpawnHeader;
 
-// A table text as the game's files are written: CRLF line breaks and a final one.
+// A table text of a header and rows.
 std::string Table(const std::string& header, const std::vector<std::string>& rows) {
-    std::string text = header + "\r\n";
-    for (const auto& row : rows)
-        text += row + "\r\n";
-    return text;
+    std::vector<std::string> lines{header};
+    lines.insert(lines.end(), rows.begin(), rows.end());
+    return TestSupport::Crlf(lines);
 }
 
 std::vector<std::string>& Lines() {
