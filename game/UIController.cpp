@@ -37,7 +37,7 @@ constexpr std::array<NamedType, 3> kTypeNames{{
 UIController::ControllerTypeValue::ControllerTypeValue(std::string key, TYPE defaultValue)
     : m_szKey(std::move(key)), m_currentValue(defaultValue) {}
 
-UIController::TYPE UIController::ControllerTypeValue::value() {
+UIController::TYPE UIController::ControllerTypeValue::Value() {
     if (!m_bInitialized) {
         if (const auto stored = ReadStoredType(m_szKey))
             m_currentValue = *stored;
@@ -46,7 +46,7 @@ UIController::TYPE UIController::ControllerTypeValue::value() {
     return m_currentValue;
 }
 
-void UIController::ControllerTypeValue::value(TYPE type) {
+void UIController::ControllerTypeValue::Value(TYPE type) {
     m_currentValue = type;
     WriteStoredType(m_szKey, type);
     m_bInitialized = true;
@@ -57,7 +57,7 @@ void UIController::ControllerTypeValue::Subscribe(const Tolvan::EventEx::On<TYPE
                                                   bool bCallbackNow) {
     m_onChanged.Add(onChanged);
     if (bCallbackNow && !onChanged.isEmpty())
-        onChanged.Invoke(value());
+        onChanged.Invoke(Value());
 }
 
 void UIController::ControllerTypeValue::Unsubscribe(const Tolvan::EventEx::On<TYPE>& onChanged) {
@@ -74,12 +74,14 @@ UIController::ControllerTypeValue& UIController::controllerType() {
 }
 
 void UIController::OnControllerType(TYPE type) {
+    // A number that names no controller (a damaged store) shows the arrows, so some panel shows.
+    const TYPE shown = ControllerTypeFromInt(static_cast<int>(type)).value_or(TYPE::ARROW_KEY);
     if (Engine::SceneObject* object = sceneObject())
-        object->SetActive(type == m_eType);
+        object->SetActive(shown == m_eType);
 }
 
 void UIController::OnClickSwitch() {
-    controllerType().value(m_eSwitchType);
+    controllerType().Value(m_eSwitchType);
 }
 
 void UIController::Start() {

@@ -31,9 +31,9 @@ public:
         ControllerTypeValue(std::string key, TYPE defaultValue);
 
         // The chosen type (reads the store on first use).
-        TYPE value();
+        TYPE Value();
         // Stores `type`, then calls every subscriber with it.
-        void value(TYPE type);
+        void Value(TYPE type);
         // Adds a handler (duplicates are refused); with bCallbackNow calls it once at once.
         void Subscribe(const Tolvan::EventEx::On<TYPE>& onChanged, bool bCallbackNow);
         // Removes a handler.
@@ -59,7 +59,8 @@ public:
     // The type chosen by this panel's switch button. Scene setting.
     TYPE m_eSwitchType = TYPE::ARROW_KEY;
 
-    // Shows this panel's scene object when `type` is its own, hides it otherwise.
+    // Shows this panel's scene object when `type` is its own, hides it otherwise. A value that
+    // names no controller counts as ARROW_KEY.
     void OnControllerType(TYPE type);
     // The switch button's handler: chooses m_eSwitchType for every panel.
     void OnClickSwitch();
