@@ -1,0 +1,47 @@
+#pragma once
+// Draws the UI toolkit's draw list with an SDL renderer, and measures UI text with the
+// backend's SDL_ttf fonts. The window backend owns one SdlTextMeasurer for its fonts' life (it
+// installs itself as the UI's measurer while it lives) and calls RenderUi once per frame after
+// the cameras. Main thread only.
+
+#include "engine/render/Sprite.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/TextMeasurer.h"
+
+#include <functional>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Engine::Sdl {
+
+class FontSet;
+class TextCache;
+
+// The texture of a sprite description (rasterised on first use), or nullptr when it has none.
+using SpriteTextureLookup = std::function<SDL_Texture*(const SpriteDesc&)>;
+
+// Draws `list` in order over what the renderer holds: quads as filled rectangles or stretched
+// sprite textures tinted by their colour, text lines from `texts` placed in their boxes, each
+// inside its clip rectangle. Leaves the renderer without a clip rectangle.
+void RenderUi(SDL_Renderer* renderer, const UI::DrawList& list, TextCache& texts,
+              const SpriteTextureLookup& spriteTexture);
+
+// UI text measured with the fonts the labels are drawn with. Installs itself as the UI's
+// TextMeasurer when made and puts the fixed-advance one back when destroyed; `fonts` must
+// outlive it.
+class SdlTextMeasurer final : public UI::TextMeasurer {
+public:
+    explicit SdlTextMeasurer(FontSet& fonts);
+    ~SdlTextMeasurer() override;
+    SdlTextMeasurer(const SdlTextMeasurer&) = delete;
+    SdlTextMeasurer& operator=(const SdlTextMeasurer&) = delete;
+
+    float Width(std::string_view text, std::string_view language, int size) const override;
+    float LineHeight(std::string_view language, int size) const override;
+
+private:
+    FontSet& m_fonts;
+};
+
+} // namespace Engine::Sdl
