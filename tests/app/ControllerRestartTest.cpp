@@ -1,34 +1,19 @@
 // Runs the real zibber command twice over one data folder: the controller chosen in the first
 // run is the one that shows in the second.
+#include "platform/storage/PrefsTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <sys/wait.h>
 
 namespace {
 
-// A fresh data folder, removed with everything in it at the end of the test.
-class DataFolder {
-public:
-    DataFolder() {
-        std::random_device random;
-        m_path = std::filesystem::temp_directory_path() / ("zibber-controller-" + std::to_string(random()));
-        std::filesystem::create_directories(m_path);
-    }
-    ~DataFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
+using DataFolder = PrefsTest::TempFolder;
 
 struct RunResult {
     int exitCode = -1;
