@@ -118,3 +118,54 @@ TEST_F(NSoundManagerTest, ADestroyedManagerNoLongerFollowsTheRun) {
 }
 
 } // namespace
+
+namespace {
+
+int s_loads = 0;
+AudioClipRef CountingLoader(std::string name, const Engine::Synth::PcmBuffer& pcm) {
+    ++s_loads;
+    return AudioClip::Create(std::move(name), static_cast<float>(pcm.frames()) / pcm.format.sampleRate, 22050,
+                             1);
+}
+
+using NSoundManagerCreate = NSoundManagerTest;
+
+TEST_F(NSoundManagerCreate, BuildsTheSceneObjectsAndMakesOnlyTheLobbyClipsBeforeTheFirstFrame) {
+    s_loads = 0;
+    Zibber::GameSounds::Build(&CountingLoader);
+    NSoundManager* manager = NSoundManager::Create({.groupVoices = 3});
+    EXPECT_EQ(s_loads, 3); // lobby track and the two popup clicks
+    ASSERT_NE(manager->m_soundMusic.Get(), nullptr);
+    EXPECT_EQ(manager->m_soundMusic->m_eType, TYPE::MUSIC);
+    EXPECT_EQ(manager->m_soundEffect->m_eType, TYPE::SOUNDS);
+    EXPECT_EQ(manager->m_soundEffectGroup->waitAudios().size(), 3u);
+    EXPECT_EQ(SoundManager::Instance(), manager);
+
+    Engine::Runtime::Step();
+    EXPECT_EQ(manager->m_soundMusic->clip(), Zibber::GameSounds::Get(Zibber::GameSounds::BGM_LOBBY));
+    EXPECT_TRUE(manager->m_soundMusic->isPlaying());
+    EXPECT_EQ(s_loads, 4); // one more clip per frame
+    EXPECT_FALSE(manager->isBankReady());
+
+    // A run started before the rest arrived still switches its music and plays its effect.
+    PlayManager::ReqStartPlay();
+    EXPECT_TRUE(manager->isBankReady());
+    EXPECT_EQ(s_loads, 7);
+    EXPECT_EQ(manager->m_soundMusic->clip(), Zibber::GameSounds::Get(Zibber::GameSounds::BGM_PLAYING));
+    ASSERT_EQ(effects(manager).size(), 1u);
+    EXPECT_EQ(effects(manager).back().clip, Zibber::GameSounds::Get(Zibber::GameSounds::FX_START_PLAY));
+    EXPECT_NE(SoundManager::ReqPlayEffectGroup(Zibber::GameSounds::BULLET_SMALL), nullptr);
+}
+
+TEST_F(NSoundManagerCreate, TheRemainingClipsArriveOnePerFrame) {
+    NSoundManager* manager = NSoundManager::Create();
+    for (int frame = 0; frame < 4; ++frame) {
+        EXPECT_FALSE(manager->isBankReady()) << frame;
+        Engine::Runtime::Step();
+    }
+    EXPECT_TRUE(manager->isBankReady());
+    EXPECT_EQ(manager->m_acBgmResult, Zibber::GameSounds::Get(Zibber::GameSounds::BGM_RESULT));
+    EXPECT_EQ(manager->m_acResultPlay, Zibber::GameSounds::Get(Zibber::GameSounds::FX_RESULT_PLAY));
+}
+
+} // namespace
