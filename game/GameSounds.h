@@ -36,7 +36,8 @@ public:
     static constexpr int EFFECT_SAMPLE_RATE = 44100;
 
     // Turns rendered samples into a playable clip: the audio device's loader (it copies the
-    // samples, so the buffer may go once it returns).
+    // samples, so the buffer may go once it returns). The bank keeps it until Clear or the next
+    // Build, and may call it on any later Get: clear the bank before its device goes.
     using PcmLoader =
         std::function<Engine::AudioClipRef(std::string name, const Engine::Synth::PcmBuffer& pcm)>;
 
