@@ -15,12 +15,16 @@ std::string ClipName(const Engine::AudioClipRef& clip) {
     return clip ? clip->name() : std::string("null");
 }
 
-// The failure line of a play step that was given no source.
-void LogMissingSource(const char* operation, const Engine::AudioClipRef& clip, const char* what,
-                      float value) {
+// Runs `play` on the source; without one, logs the failure line of `operation` and answers false.
+template <class Play>
+bool PlayOnSource(Engine::AudioSource* source, const char* operation, const Engine::AudioClipRef& clip,
+                  const char* what, float value, Play&& play) {
+    if (source != nullptr)
+        return play(*source);
     DebugEmpty::LogErrorFormat(
         "SoundObjectGroup.{0}() - Failed!! clip = {1}, {2} = {3}: no audio source is present", operation,
         ClipName(clip), what, value);
+    return false;
 }
 
 } // namespace
@@ -81,46 +85,32 @@ Engine::AudioSource* SoundObjectGroup::PlayDelayed(const Engine::AudioClipRef& c
 }
 
 bool SoundObjectGroup::PlayOnce(Engine::AudioSource* source, const Engine::AudioClipRef& clip) {
-    if (source == nullptr) {
-        LogMissingSource("PlayOnce", clip, "volume", 1.0f);
-        return false;
-    }
-    return SourcePlay::Once(*source, clip);
+    return PlayOnSource(source, "PlayOnce", clip, "volume", 1.0f,
+                        [&](Engine::AudioSource& voice) { return SourcePlay::Once(voice, clip); });
 }
 
 bool SoundObjectGroup::PlayOnce(Engine::AudioSource* source, const Engine::AudioClipRef& clip,
                                 float fVolume) {
-    if (source == nullptr) {
-        LogMissingSource("PlayOnce", clip, "volume", fVolume);
-        return false;
-    }
-    return SourcePlay::Once(*source, clip, fVolume);
+    return PlayOnSource(source, "PlayOnce", clip, "volume", fVolume,
+                        [&](Engine::AudioSource& voice) { return SourcePlay::Once(voice, clip, fVolume); });
 }
 
 bool SoundObjectGroup::PlayLoop(Engine::AudioSource* source, const Engine::AudioClipRef& clip) {
-    if (source == nullptr) {
-        LogMissingSource("PlayLoop", clip, "volume", 1.0f);
-        return false;
-    }
-    return SourcePlay::Loop(*source, clip);
+    return PlayOnSource(source, "PlayLoop", clip, "volume", 1.0f,
+                        [&](Engine::AudioSource& voice) { return SourcePlay::Loop(voice, clip); });
 }
 
 bool SoundObjectGroup::PlayLoop(Engine::AudioSource* source, const Engine::AudioClipRef& clip,
                                 float fVolume) {
-    if (source == nullptr) {
-        LogMissingSource("PlayLoop", clip, "volume", fVolume);
-        return false;
-    }
-    return SourcePlay::Loop(*source, clip, fVolume);
+    return PlayOnSource(source, "PlayLoop", clip, "volume", fVolume,
+                        [&](Engine::AudioSource& voice) { return SourcePlay::Loop(voice, clip, fVolume); });
 }
 
 bool SoundObjectGroup::PlayDelayed(Engine::AudioSource* source, const Engine::AudioClipRef& clip,
                                    float argDelay) {
-    if (source == nullptr) {
-        LogMissingSource("PlayDelayed", clip, "delay", argDelay);
-        return false;
-    }
-    return SourcePlay::Delayed(*source, clip, argDelay);
+    return PlayOnSource(source, "PlayDelayed", clip, "delay", argDelay, [&](Engine::AudioSource& voice) {
+        return SourcePlay::Delayed(voice, clip, argDelay);
+    });
 }
 
 void SoundObjectGroup::SetEnable(Engine::AudioSource* source, bool bEnable) {
