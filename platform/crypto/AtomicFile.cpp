@@ -1,0 +1,141 @@
+#include "platform/crypto/AtomicFile.h"
+
+#include "platform/crypto/SecureRandom.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+
+namespace Platform {
+
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::filesystem::path& path, int error) {
+    throw std::filesystem::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+}
+
+// A temporary file beside `target`, written and flushed to the device; removed again on failure.
+class TemporaryFile {
+public:
+    TemporaryFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, mode_t mode) {
+        const std::filesystem::path folder = target.parent_path();
+        if (!folder.empty()) {
+            std::error_code ignored;
+            std::filesystem::create_directories(folder, ignored);
+        }
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".tmp-%016llx",
+                      static_cast<unsigned long long>(SecureRandom64()));
+        m_path = target;
+        m_path += suffix;
+        const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd < 0)
+            Fail("cannot create a temporary file", m_path, errno);
+        m_created = true;
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                const int error = n < 0 ? errno : EIO;
+                ::close(fd);
+                Fail("cannot write a temporary file", m_path, error);
+            }
+            written += static_cast<std::size_t>(n);
+        }
+        if (::fsync(fd) != 0) {
+            const int error = errno;
+            ::close(fd);
+            Fail("cannot flush a temporary file", m_path, error);
+        }
+        if (::close(fd) != 0)
+            Fail("cannot close a temporary file", m_path, errno);
+    }
+    ~TemporaryFile() {
+        if (m_created)
+            ::unlink(m_path.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    // The file has been moved into place (or deliberately left to the destructor's removal).
+    void Release() { m_created = false; }
+
+private:
+    std::filesystem::path m_path;
+    bool m_created = false;
+};
+
+// Makes a rename or link inside `folder` itself durable. Best effort: some file systems refuse
+// to open or flush a folder, and the file content is already safe either way.
+void SyncFolder(const std::filesystem::path& target) {
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    TemporaryFile temporary(path, bytes, 0644);
+    if (::rename(temporary.path().c_str(), path.c_str()) != 0)
+        Fail("cannot move a temporary file into place", path, errno);
+    temporary.Release();
+    SyncFolder(path);
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view text) {
+    WriteFileAtomically(
+        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool CreateFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    TemporaryFile temporary(path, bytes, 0600);
+    // A hard link never replaces an existing name, so of two racing creators exactly one wins.
+    if (::link(temporary.path().c_str(), path.c_str()) == 0) {
+        SyncFolder(path);
+        return true;
+    }
+    const int error = errno;
+    if (error == EEXIST)
+        return false;
+    if (error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS) {
+        // File systems without hard links: check, then rename; only a simultaneous creator can
+        // slip between the two steps.
+        std::error_code ignored;
+        if (std::filesystem::exists(path, ignored))
+            return false;
+        if (::rename(temporary.path().c_str(), path.c_str()) != 0)
+            Fail("cannot move a new file into place", path, errno);
+        temporary.Release();
+        SyncFolder(path);
+        return true;
+    }
+    Fail("cannot create a file", path, error);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace Platform

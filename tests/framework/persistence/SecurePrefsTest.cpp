@@ -1,0 +1,130 @@
+// The protected store: entries unreadable and unforgeable in the engine's store, a per-installation
+// key file, and damaged entries reading as absent.
+
+#include "framework/persistence/SecurePrefs.h"
+
+#include "platform/crypto/Base64.h"
+
+#include "PersistenceFixture.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+
+namespace {
+
+using Tolvan::SecurePrefs;
+
+class SecurePrefsTest : public PersistenceTest::DataFolderFixture {};
+
+class SecurePrefsOnDiskTest : public PersistenceTest::DataFolderFixture {
+protected:
+    bool OnDisk() const override { return true; }
+};
+
+TEST_F(SecurePrefsTest, KeepsEachTypeAndAnswersDefaultsForOtherTypes) {
+    const std::string binary("a\0b\xff", 4);
+    SecurePrefs::SetInt("I", -7);
+    SecurePrefs::SetFloat("F", 2.5f);
+    SecurePrefs::SetLong("L", 1LL << 40);
+    SecurePrefs::SetString("S", binary);
+    SecurePrefs::SetBool("B", true);
+
+    EXPECT_EQ(SecurePrefs::GetInt("I"), -7);
+    EXPECT_EQ(SecurePrefs::GetFloat("F"), 2.5f);
+    EXPECT_EQ(SecurePrefs::GetLong("L"), 1LL << 40);
+    EXPECT_EQ(SecurePrefs::GetString("S"), binary);
+    EXPECT_TRUE(SecurePrefs::GetBool("B"));
+    EXPECT_EQ(SecurePrefs::GetInt("B"), 1);
+
+    EXPECT_EQ(SecurePrefs::GetInt("F", 11), 11); // a float entry is no int
+    EXPECT_EQ(SecurePrefs::GetLong("I", 12), 12);
+    EXPECT_EQ(SecurePrefs::TryGetString("L"), std::nullopt);
+    EXPECT_EQ(SecurePrefs::GetInt("missing", 13), 13);
+    EXPECT_TRUE(SecurePrefs::HasKey("I"));
+    SecurePrefs::DeleteKey("I");
+    EXPECT_FALSE(SecurePrefs::HasKey("I"));
+}
+
+TEST_F(SecurePrefsTest, StoresNeitherKeysNorValuesInTheClear) {
+    SecurePrefs::SetString("PREFS_SECRET_NAME", "visible text");
+    const std::string storedKey = SecurePrefs::StoredKey("PREFS_SECRET_NAME");
+    EXPECT_EQ(storedKey.find("SECRET"), std::string::npos);
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey("PREFS_SECRET_NAME"));
+    EXPECT_EQ(Stored("PREFS_SECRET_NAME").find("visible"), std::string::npos);
+    EXPECT_NE(storedKey, SecurePrefs::StoredKey("PREFS_SECRET_NAMF"));
+}
+
+TEST_F(SecurePrefsTest, TamperedEntriesReadAsAbsentAndAreLoggedOnce) {
+    SecurePrefs::SetInt("COINS", 10);
+    SecurePrefs::SetInt("GEMS", 99999);
+    const std::string coins = SecurePrefs::StoredKey("COINS");
+    const std::string gems = Stored("GEMS");
+
+    // A value copied under another key fails: the key is bound into the seal.
+    Engine::PlayerPrefs::SetString(coins, gems);
+    EXPECT_EQ(SecurePrefs::GetInt("COINS", -1), -1);
+    EXPECT_EQ(SecurePrefs::GetInt("COINS", -1), -1);
+    EXPECT_FALSE(SecurePrefs::HasKey("COINS"));
+    EXPECT_EQ(LogCount("SecurePrefs.Get(COINS)"), 1u);
+
+    // One flipped bit anywhere in the sealed bytes fails too.
+    std::vector<std::uint8_t> sealed = *Platform::Base64Decode(gems);
+    for (std::size_t at : {std::size_t{0}, sealed.size() / 2, sealed.size() - 1}) {
+        std::vector<std::uint8_t> flipped = sealed;
+        flipped[at] ^= 0x01;
+        Engine::PlayerPrefs::SetString(SecurePrefs::StoredKey("GEMS"), Platform::Base64Encode(flipped));
+        EXPECT_EQ(SecurePrefs::GetInt("GEMS", -1), -1) << at;
+    }
+    Engine::PlayerPrefs::SetString(SecurePrefs::StoredKey("GEMS"), "not base64");
+    EXPECT_EQ(SecurePrefs::GetInt("GEMS", -1), -1);
+    Engine::PlayerPrefs::SetInt(SecurePrefs::StoredKey("GEMS"), 5); // another type in the engine's store
+    EXPECT_EQ(SecurePrefs::GetInt("GEMS", -1), -1);
+    EXPECT_EQ(LogCount("SecurePrefs.Get(GEMS)"), 1u);
+
+    // The intact original is accepted again, and a new write replaces the damage.
+    Engine::PlayerPrefs::SetString(SecurePrefs::StoredKey("GEMS"), gems);
+    EXPECT_EQ(SecurePrefs::GetInt("GEMS", -1), 99999);
+    SecurePrefs::SetInt("COINS", 11);
+    EXPECT_EQ(SecurePrefs::GetInt("COINS", -1), 11);
+}
+
+TEST_F(SecurePrefsOnDiskTest, ValuesLastAcrossRunsUnderTheInstallationKey) {
+    SecurePrefs::SetFloat("BEST", 12.75f);
+    const std::filesystem::path keyFile = SecurePrefs::KeyFilePath();
+    EXPECT_EQ(keyFile, folder() / "prefs.key");
+    ASSERT_TRUE(std::filesystem::exists(keyFile));
+    EXPECT_EQ(std::filesystem::file_size(keyFile), 32u);
+    struct stat info {};
+    ASSERT_EQ(::stat(keyFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    Engine::PlayerPrefs::Close();
+    OpenStore(); // a new run
+    EXPECT_EQ(SecurePrefs::GetFloat("BEST", -1.0f), 12.75f);
+
+    // Another installation's key opens nothing; a damaged key file is moved aside and replaced.
+    {
+        std::ofstream damaged(keyFile, std::ios::binary | std::ios::trunc);
+        damaged << "short";
+    }
+    Engine::PlayerPrefs::Close();
+    OpenStore();
+    EXPECT_EQ(SecurePrefs::GetFloat("BEST", -1.0f), -1.0f);
+    EXPECT_EQ(std::filesystem::file_size(keyFile), 32u);
+    std::size_t movedAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder()))
+        movedAside += entry.path().filename().string().rfind("prefs.key.corrupt-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(movedAside, 1u);
+    EXPECT_EQ(LogCount("damaged key file"), 1u);
+}
+
+TEST_F(SecurePrefsTest, WithoutAKeyFileValuesLastForTheRun) {
+    std::filesystem::create_directories(SecurePrefs::KeyFilePath()); // a folder where the file belongs
+    SecurePrefs::Reset();
+    SecurePrefs::SetInt("RUN_ONLY", 4);
+    EXPECT_EQ(SecurePrefs::GetInt("RUN_ONLY"), 4);
+    EXPECT_EQ(LogCount("protected values last for this run only"), 1u);
+}
+
+} // namespace
