@@ -21,7 +21,7 @@ namespace {
 
 // The value type sealed into an entry; stored with the value, so a get of another type answers
 // its default instead of reinterpreting bytes.
-enum class Tag : std::uint8_t { Int = 1, Float = 2, Long = 3, String = 4 };
+enum class Tag : std::uint8_t { Int = 1, Float = 2, Long = 3, String = 4, Double = 5 };
 
 // Stored keys begin with this, so they never meet the plain keys of the same store.
 constexpr std::string_view kStoredKeyPrefix = "tvp1:";
@@ -157,7 +157,7 @@ bool Write(std::string_view key, Tag tag, std::string_view payload) {
 
 // Numbers are stored as their bit patterns, fixed-width little-endian, the same on every device.
 template <class N> using BitsOf = std::conditional_t<sizeof(N) == 8, std::uint64_t, std::uint32_t>;
-static_assert(sizeof(BitsOf<float>) == sizeof(float) && sizeof(BitsOf<std::int64_t>) == sizeof(std::int64_t));
+static_assert(sizeof(BitsOf<float>) == sizeof(float) && sizeof(BitsOf<double>) == sizeof(double));
 
 template <class N> bool WriteNumber(std::string_view key, Tag tag, N value) {
     BitsOf<N> bits = 0;
@@ -204,6 +204,14 @@ std::int64_t SecurePrefs::GetLong(std::string_view key, std::int64_t defaultValu
 
 bool SecurePrefs::SetLong(std::string_view key, std::int64_t value) {
     return WriteNumber(key, Tag::Long, value);
+}
+
+double SecurePrefs::GetDouble(std::string_view key, double defaultValue) {
+    return ReadNumber(key, Tag::Double, defaultValue);
+}
+
+bool SecurePrefs::SetDouble(std::string_view key, double value) {
+    return WriteNumber(key, Tag::Double, value);
 }
 
 bool SecurePrefs::GetBool(std::string_view key, bool defaultValue) {

@@ -1,11 +1,12 @@
 #pragma once
 // The protected preference store: the engine's PlayerPrefs operations (get with a default, set;
-// for int, float, long, bool and text) over entries an editor of the preference file cannot read
-// or forge. Each key is stored as its keyed hash; each value is sealed with authenticated
-// encryption, its stored key and its type bound in, so a changed byte, a value copied under
-// another key or a value of another type reads as absent (logged once per key). The secret is a
-// random key per installation in "prefs.key" in the persistent data folder, created atomically
-// on first use. Without a usable key file the values live under a key for this run only.
+// for int, float, long, double, bool and text) over entries that an editor of the preference file
+// can neither read nor forge. Each key is stored as its keyed hash; each value is sealed with
+// authenticated encryption with its stored key and its type bound in, so a changed byte or a
+// value copied under another key reads as absent (logged once per key), and a get of another
+// type answers its default. The secret is a random key per installation in "prefs.key" in the
+// persistent data folder, created atomically on first use. Without a usable key file the values
+// live under a key for this run only.
 //
 // Reads answer from a cache of opened entries that is checked against the stored text on every
 // read, so writes by other code are seen. Main thread only.
@@ -30,6 +31,10 @@ public:
     // The 64-bit int under `key`, or `defaultValue`.
     static std::int64_t GetLong(std::string_view key, std::int64_t defaultValue = 0);
     static bool SetLong(std::string_view key, std::int64_t value);
+    // The double under `key` bit for bit as set, or `defaultValue` (the local copies of double
+    // cloud values).
+    static double GetDouble(std::string_view key, double defaultValue = 0.0);
+    static bool SetDouble(std::string_view key, double value);
     // An int entry read as greater than 0; written as 1 or 0.
     static bool GetBool(std::string_view key, bool defaultValue = false);
     static bool SetBool(std::string_view key, bool value);

@@ -29,12 +29,15 @@ TEST_F(SecurePrefsTest, KeepsEachTypeAndAnswersDefaultsForOtherTypes) {
     SecurePrefs::SetLong("L", 1LL << 40);
     SecurePrefs::SetString("S", binary);
     SecurePrefs::SetBool("B", true);
+    SecurePrefs::SetDouble("D", 0.1);
 
     EXPECT_EQ(SecurePrefs::GetInt("I"), -7);
     EXPECT_EQ(SecurePrefs::GetFloat("F"), 2.5f);
     EXPECT_EQ(SecurePrefs::GetLong("L"), 1LL << 40);
     EXPECT_EQ(SecurePrefs::GetString("S"), binary);
     EXPECT_TRUE(SecurePrefs::GetBool("B"));
+    EXPECT_EQ(SecurePrefs::GetDouble("D"), 0.1);
+    EXPECT_EQ(SecurePrefs::GetDouble("L", 2.0), 2.0); // same width, other type
     EXPECT_EQ(SecurePrefs::GetInt("B"), 1);
 
     EXPECT_EQ(SecurePrefs::GetInt("F", 11), 11); // a float entry is no int
