@@ -126,7 +126,9 @@ SceneObject* SceneObject::Create(std::string name, Transform* parent) {
 
 void SceneObject::SetActive(bool active) { World::Get().SetActive(this, active); }
 
-Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
+Component* SceneObject::AttachComponent(std::unique_ptr<Component> component, bool update, bool lateUpdate) {
+    component->m_hasUpdate = update;
+    component->m_hasLateUpdate = lateUpdate;
     return World::Get().Attach(this, std::move(component));
 }
 

@@ -94,6 +94,9 @@ private:
     bool m_started = false;
     bool m_isTransform = false;
     bool m_dead = false; // being freed
+    // Whether the class may override Update / LateUpdate; the frame walks only those that do.
+    bool m_hasUpdate = true;
+    bool m_hasLateUpdate = true;
     int m_bornFrame = 0;
 };
 
@@ -241,7 +244,24 @@ public:
 private:
     friend class World;
     SceneObject() = default;
-    Component* AttachComponent(std::unique_ptr<Component> component);
+    // Takes ownership; `update` and `lateUpdate` say whether its class overrides those steps.
+    Component* AttachComponent(std::unique_ptr<Component> component, bool update, bool lateUpdate);
+
+    // True only when T visibly keeps Component's empty step. An override the check cannot see
+    // (protected or private in T or a base, an overload) makes the substitution fail, so it
+    // counts as an override: the answer errs only towards calling the step.
+    template <class T>
+    static constexpr auto KeepsBaseUpdate(int) -> decltype(&T::Update, bool()) {
+        return std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    }
+    template <class T>
+    static constexpr bool KeepsBaseUpdate(...) { return false; }
+    template <class T>
+    static constexpr auto KeepsBaseLateUpdate(int) -> decltype(&T::LateUpdate, bool()) {
+        return std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    }
+    template <class T>
+    static constexpr bool KeepsBaseLateUpdate(...) { return false; }
 
     std::string m_name;
     int m_layer = 0;
@@ -277,7 +297,8 @@ template <class T, class... Args>
 T* SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component type");
     static_assert(!std::is_same_v<T, Transform>, "every object already has its transform");
-    return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    return static_cast<T*>(AttachComponent(std::make_unique<T>(std::forward<Args>(args)...), !KeepsBaseUpdate<T>(0),
+                                           !KeepsBaseLateUpdate<T>(0)));
 }
 
 template <class T>

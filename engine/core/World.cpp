@@ -65,6 +65,11 @@ Component* World::Attach(SceneObject* object, std::unique_ptr<Component> compone
     Register(std::move(component));
     object->m_components.push_back(raw);
     m_components.push_back(raw);
+    m_unstarted.push_back(raw);
+    if (raw->m_hasUpdate)
+        m_updaters.push_back(raw);
+    if (raw->m_hasLateUpdate)
+        m_lateUpdaters.push_back(raw);
     if (m_suspend > 0) {
         m_suspendedRoots.emplace_back(object);
         return raw;
@@ -332,8 +337,8 @@ void World::Retire(Object* object) {
 void World::ReleaseRetired() {
     while (!m_retired.empty()) {
         CompactRoutines();
-        m_components.erase(std::remove_if(m_components.begin(), m_components.end(), [](Component* c) { return c->m_dead; }),
-                           m_components.end());
+        for (std::vector<Component*>* list : {&m_components, &m_unstarted, &m_updaters, &m_lateUpdaters})
+            list->erase(std::remove_if(list->begin(), list->end(), [](const Component* c) { return c->m_dead; }), list->end());
         std::vector<std::unique_ptr<Object>> batch;
         batch.swap(m_retired);
         for (auto& object : batch)
@@ -382,25 +387,28 @@ bool World::Runs(const Component* c) {
 }
 
 void World::UpdatePhase() {
-    const size_t count = m_components.size();
-    for (size_t i = 0; i < count && i < m_components.size(); ++i) {
-        Component* c = m_components[i];
+    const size_t unstarted = m_unstarted.size();
+    for (size_t i = 0; i < unstarted && i < m_unstarted.size(); ++i) {
+        Component* c = m_unstarted[i];
         if (!c->m_started && c->m_bornFrame < m_frameIndex && Runs(c)) {
             c->m_started = true;
             Invoke(c, "Start", [&] { c->Start(); });
         }
     }
-    for (size_t i = 0; i < count && i < m_components.size(); ++i) {
-        Component* c = m_components[i];
+    m_unstarted.erase(std::remove_if(m_unstarted.begin(), m_unstarted.end(), [](const Component* c) { return c->m_started; }),
+                      m_unstarted.end());
+    const size_t count = m_updaters.size();
+    for (size_t i = 0; i < count && i < m_updaters.size(); ++i) {
+        Component* c = m_updaters[i];
         if (c->m_started && Runs(c))
             Invoke(c, "Update", [&] { c->Update(); });
     }
 }
 
 void World::LateUpdatePhase() {
-    const size_t count = m_components.size();
-    for (size_t i = 0; i < count && i < m_components.size(); ++i) {
-        Component* c = m_components[i];
+    const size_t count = m_lateUpdaters.size();
+    for (size_t i = 0; i < count && i < m_lateUpdaters.size(); ++i) {
+        Component* c = m_lateUpdaters[i];
         if (c->m_started && Runs(c))
             Invoke(c, "LateUpdate", [&] { c->LateUpdate(); });
     }

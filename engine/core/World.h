@@ -94,6 +94,11 @@ private:
 
     std::vector<SceneObject*> m_roots;
     std::vector<Component*> m_components; // creation order
+    // Subsets of m_components, also in creation order, so that a frame walks only the components
+    // with work in a phase: not yet started, and whose class overrides Update / LateUpdate.
+    std::vector<Component*> m_unstarted;
+    std::vector<Component*> m_updaters;
+    std::vector<Component*> m_lateUpdaters;
     std::vector<std::unique_ptr<Object>> m_retired; // torn down, freed by ReleaseRetired
     std::vector<Ref<Object>> m_destroyQueue;
     std::vector<Ref<SceneObject>> m_suspendedRoots;
