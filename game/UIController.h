@@ -6,7 +6,7 @@
 // Main thread only.
 
 #include "framework/behaviour/CachedBehaviour.h"
-#include "framework/events/EventEx.h"
+#include "framework/persistence/PrefsData.h"
 
 #include <optional>
 #include <string>
@@ -22,37 +22,13 @@ public:
         GYRO = 2,
     };
 
-    // The chosen controller type, bound to one preference key. Reads the store once, on first
-    // use; every write stores the choice at once and tells every subscriber, even when the value
-    // is unchanged. A stored value that is not a TYPE reads as the default.
-    class ControllerTypeValue {
-    public:
-        // Binds the value to `key`; nothing is read until the first use.
-        ControllerTypeValue(std::string key, TYPE defaultValue);
-
-        // The chosen type (reads the store on first use).
-        TYPE Value();
-        // Stores `type`, then calls every subscriber with it.
-        void Value(TYPE type);
-        // Adds a handler (duplicates are refused); with bCallbackNow calls it once at once.
-        void Subscribe(const Tolvan::EventEx::On<TYPE>& onChanged, bool bCallbackNow);
-        // Removes a handler.
-        void Unsubscribe(const Tolvan::EventEx::On<TYPE>& onChanged);
-        // The preference key.
-        const std::string& key() const { return m_szKey; }
-
-    private:
-        std::string m_szKey;
-        TYPE m_currentValue;
-        bool m_bInitialized = false;
-        Tolvan::EventEx::Type<TYPE> m_onChanged;
-    };
-
     // The preference key of the chosen controller.
     static constexpr const char* PREFS_CONTROLLER_TYPE = "PREFS_CONTROLLER_TYPE";
 
-    // The single source of the chosen controller, default ARROW_KEY; lives for the process.
-    static ControllerTypeValue& controllerType();
+    // The single source of the chosen controller, default ARROW_KEY; lives for the process. It
+    // reads the protected store once, on first use; every write stores the choice at once and
+    // tells every subscriber, even when the value is unchanged.
+    static Tolvan::PrefsData<TYPE>& controllerType();
 
     // The type this panel stands for. Scene setting.
     TYPE m_eType = TYPE::VIRTUAL_PAD;

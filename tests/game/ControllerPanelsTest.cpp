@@ -5,7 +5,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransformUtility.h"

@@ -9,8 +9,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/PointerEventData.h"
+#include "framework/persistence/SecurePrefs.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ TEST_F(ControllerTest, FirstStartShowsTheArrowPanelAndEachSwitchShowsExactlyTheC
     EXPECT_TRUE(panels.Shown(Type::ARROW_KEY));
     EXPECT_FALSE(panels.Shown(Type::VIRTUAL_PAD));
     EXPECT_FALSE(panels.Shown(Type::GYRO));
-    EXPECT_FALSE(Engine::PlayerPrefs::HasKey(UIController::PREFS_CONTROLLER_TYPE)) << "a read writes nothing";
+    EXPECT_FALSE(Tolvan::SecurePrefs::HasKey(UIController::PREFS_CONTROLLER_TYPE)) << "a read writes nothing";
 
     const std::array<Type, 3> expected{Type::VIRTUAL_PAD, Type::GYRO, Type::ARROW_KEY};
     Type current = Type::ARROW_KEY;
@@ -67,8 +67,8 @@ TEST_F(ControllerTest, FirstStartShowsTheArrowPanelAndEachSwitchShowsExactlyTheC
         for (Type type : {Type::ARROW_KEY, Type::VIRTUAL_PAD, Type::GYRO})
             EXPECT_EQ(panels.Shown(type), type == next)
                 << "after switching to " << Zibber::ControllerTypeName(next);
-        EXPECT_EQ(Engine::PlayerPrefs::GetInt(UIController::PREFS_CONTROLLER_TYPE, -1),
-                  static_cast<int>(next));
+        // A fresh value over the same key reads what the store now holds.
+        EXPECT_EQ(Tolvan::PrefsData<Type>(UIController::PREFS_CONTROLLER_TYPE, Type::GYRO).Value(), next);
         current = next;
     }
 }
