@@ -39,6 +39,27 @@ public:
         if (fd < 0)
             Fail("cannot create a temporary file", m_path, errno);
         m_created = true;
+        try {
+            WriteAll(fd, bytes);
+        } catch (...) {
+            ::unlink(m_path.c_str()); // the destructor does not run for a constructor that throws
+            throw;
+        }
+    }
+    ~TemporaryFile() {
+        if (m_created)
+            ::unlink(m_path.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    // The file has been moved into place: the destructor leaves the name alone.
+    void Release() { m_created = false; }
+
+private:
+    // Writes every byte, flushes them to the device and closes `fd`; throws on any failure.
+    void WriteAll(int fd, std::span<const std::uint8_t> bytes) const {
         std::size_t written = 0;
         while (written < bytes.size()) {
             const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -59,18 +80,7 @@ public:
         if (::close(fd) != 0)
             Fail("cannot close a temporary file", m_path, errno);
     }
-    ~TemporaryFile() {
-        if (m_created)
-            ::unlink(m_path.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    const std::filesystem::path& path() const { return m_path; }
-    // The file has been moved into place (or deliberately left to the destructor's removal).
-    void Release() { m_created = false; }
-
-private:
     std::filesystem::path m_path;
     bool m_created = false;
 };
