@@ -1,4 +1,6 @@
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Affine.h"
+#include "engine/ui/ComponentCast.h"
 
 #include "engine/device/Screen.h"
 #include "engine/render/Camera.h"
@@ -35,40 +37,82 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-// Depth first over active objects below `object`, stopping at nested canvases.
-template <class Visit>
-void Walk(SceneObject* object, const Canvas* owner, Visit&& visit) {
-    if (!object->activeInHierarchy())
-        return;
-    if (const Canvas* nested = object->GetComponent<Canvas>(); nested != nullptr && nested != owner)
-        return;
-    visit(object);
-    const Transform* t = object->transform();
-    for (int i = 0; i < t->childCount(); ++i)
-        Walk(t->GetChild(i)->sceneObject(), owner, visit);
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.xMin() <= b.xMax() && b.xMin() <= a.xMax() && a.yMin() <= b.yMax() && b.yMin() <= a.yMax();
 }
 
-void CollectFrom(SceneObject* object, const Canvas* owner, const Camera* camera, ClipRect clip,
-                 std::vector<CanvasItem>& out) {
-    if (!object->activeInHierarchy())
+bool IsNestedCanvas(const SceneObject* object, const Canvas* owner) {
+    const Canvas* canvas = detail::Find<Canvas>(object);
+    return canvas != nullptr && canvas != owner;
+}
+
+// Lays out depth first over active objects, each rectangle inside its parent's just-placed one,
+// stopping at nested canvases; runs the layout controllers as it meets them.
+void LayoutFrom(SceneObject* object, const Canvas* owner, const Rect* parentRect,
+                std::vector<LayoutController*>& controllers) {
+    if (!object->activeInHierarchy() || IsNestedCanvas(object, owner))
         return;
-    if (const Canvas* nested = object->GetComponent<Canvas>(); nested != nullptr && nested != owner)
-        return;
-    if (const RectMask2D* mask = object->GetComponent<RectMask2D>(); mask != nullptr && mask->isActiveAndEnabled()) {
-        if (RectTransform* rect = object->GetComponent<RectTransform>()) {
-            const Rect own = RectTransformUtility::ScreenRect(*rect, camera);
-            clip.rect = clip.clipped ? Intersect(clip.rect, own) : own;
-            clip.clipped = true;
-        }
+    Rect own;
+    const Rect* forChildren = nullptr;
+    if (RectTransform* rect = detail::Find<RectTransform>(object)) {
+        own = rect->ApplyIn(parentRect);
+        forChildren = &own;
     }
     for (Component* component : object->components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component);
-        if (graphic != nullptr && graphic->isActiveAndEnabled() && !graphic->isDestroying())
-            out.push_back(CanvasItem{graphic, clip});
+        auto* controller = detail::As<LayoutController>(component);
+        if (controller != nullptr && component->isActiveAndEnabled()) {
+            controller->SetLayout();
+            controllers.push_back(controller);
+        }
     }
     const Transform* t = object->transform();
     for (int i = 0; i < t->childCount(); ++i)
-        CollectFrom(t->GetChild(i)->sceneObject(), owner, camera, clip, out);
+        LayoutFrom(t->GetChild(i)->sceneObject(), owner, forChildren, controllers);
+}
+
+// Collects the drawables depth first, carrying each object's world placement and rectangle down
+// so no transform climbs to the root on its own.
+void CollectFrom(SceneObject* object, const Canvas* owner, const Camera* camera, const detail::Affine& parentWorld,
+                 const Rect* parentRect, ClipRect clip, std::vector<CanvasItem>& out) {
+    if (!object->activeInHierarchy() || IsNestedCanvas(object, owner))
+        return;
+    const detail::Affine world = parentWorld * detail::Affine::Local(*object->transform());
+    RectTransform* rect = detail::Find<RectTransform>(object);
+    Rect own;
+    Rect screen;
+    float pixelsPerUnit = 1.0f;
+    if (rect != nullptr) {
+        own = rect->RectIn(parentRect);
+        const std::array<Vector3, 4> corners = {
+            world.Apply({own.xMin(), own.yMin()}), world.Apply({own.xMin(), own.yMax()}),
+            world.Apply({own.xMax(), own.yMax()}), world.Apply({own.xMax(), own.yMin()})};
+        screen = RectTransformUtility::ScreenRect(corners, camera);
+        const Vector2 up = RectTransformUtility::WorldToScreenPoint(camera, corners[1]) -
+                           RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
+        pixelsPerUnit = own.height > 0.0f ? up.magnitude() / own.height : owner->scaleFactor();
+        const RectMask2D* mask = detail::Find<RectMask2D>(object);
+        if (mask != nullptr && mask->isActiveAndEnabled()) {
+            clip.rect = clip.clipped ? Intersect(clip.rect, screen) : screen;
+            clip.clipped = true;
+        }
+        for (Component* component : object->components()) {
+            auto* graphic = detail::As<Graphic>(component);
+            if (graphic != nullptr && graphic->isActiveAndEnabled() && !graphic->isDestroying())
+                out.push_back(CanvasItem{graphic, clip, screen, pixelsPerUnit});
+        }
+    }
+    const Transform* t = object->transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        CollectFrom(t->GetChild(i)->sceneObject(), owner, camera, world, rect != nullptr ? &own : nullptr, clip, out);
+}
+
+// The rectangle of the RectTransform above `rect`, when there is one.
+bool ParentRectOf(RectTransform* rect, Rect& out) {
+    const RectTransform* parent = rect != nullptr ? rect->parentRect() : nullptr;
+    if (parent == nullptr)
+        return false;
+    out = parent->rect();
+    return true;
 }
 
 int KindRank(const Canvas* canvas) { return canvas->eventCamera() == nullptr ? 1 : 0; }
@@ -84,7 +128,7 @@ void Canvas::scaleFactor(float value) {
 }
 
 RectTransform* Canvas::rectTransform() {
-    RectTransform* rect = GetComponent<RectTransform>();
+    RectTransform* rect = detail::Find<RectTransform>(sceneObject());
     return rect != nullptr ? rect : sceneObject()->AddComponent<RectTransform>();
 }
 
@@ -102,12 +146,20 @@ Camera* Canvas::eventCamera() const {
 
 bool Canvas::isRootCanvas() const {
     for (const Transform* node = transform()->parent(); node != nullptr; node = node->parent())
-        if (node->sceneObject()->GetComponent<Canvas>() != nullptr)
+        if (detail::Find<Canvas>(node->sceneObject()) != nullptr)
             return false;
     return true;
 }
 
+void Canvas::EnsureRootRect() {
+    const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (!m_rootSized || screen != m_sizedFor)
+        UpdateRootRect();
+}
+
 void Canvas::UpdateRootRect() {
+    m_rootSized = true;
+    m_sizedFor = Vector2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     RectTransform* rect = rectTransform();
     const Camera* camera = eventCamera();
     if (isRootCanvas() && m_renderMode != RenderMode::WorldSpace) {
@@ -141,25 +193,21 @@ void Canvas::UpdateRootRect() {
 
 void Canvas::UpdateCanvas() {
     UpdateRootRect();
+    Rect parent;
+    const bool hasParent = ParentRectOf(rectTransform(), parent);
     std::vector<LayoutController*> controllers;
-    Walk(sceneObject(), this, [&](SceneObject* object) {
-        if (RectTransform* r = object->GetComponent<RectTransform>())
-            r->ApplyLayout();
-        for (Component* component : object->components()) {
-            auto* controller = dynamic_cast<LayoutController*>(component);
-            if (controller != nullptr && component->isActiveAndEnabled()) {
-                controller->SetLayout();
-                controllers.push_back(controller);
-            }
-        }
-    });
+    LayoutFrom(sceneObject(), this, hasParent ? &parent : nullptr, controllers);
     for (LayoutController* controller : controllers)
         controller->AfterLayout();
 }
 
 void Canvas::CollectItems(std::vector<CanvasItem>& out) {
     out.clear();
-    CollectFrom(sceneObject(), this, eventCamera(), ClipRect{}, out);
+    Rect parent;
+    const bool hasParent = ParentRectOf(rectTransform(), parent);
+    const Transform* above = transform()->parent();
+    const detail::Affine base = above != nullptr ? detail::Affine::World(*above) : detail::Affine{};
+    CollectFrom(sceneObject(), this, eventCamera(), base, hasParent ? &parent : nullptr, ClipRect{}, out);
 }
 
 void Canvas::ForceUpdateCanvases() {
@@ -193,18 +241,11 @@ void Canvas::BuildDrawList(DrawList& out) {
     for (Canvas* canvas : canvases) {
         canvas->UpdateCanvas();
         canvas->CollectItems(items);
-        const Camera* camera = canvas->eventCamera();
         for (const CanvasItem& item : items) {
-            RectTransform* rect = item.graphic->rectTransform();
-            if (rect == nullptr)
+            // Whatever its masks hide entirely (rows scrolled out of a list) is not drawn at all.
+            if (item.clip.clipped && !Overlaps(item.screenRect, item.clip.rect))
                 continue;
-            const std::array<Vector3, 4> corners = rect->GetWorldCorners();
-            const Rect screen = RectTransformUtility::ScreenRect(*rect, camera);
-            const float localHeight = rect->rect().height;
-            const Vector2 up = RectTransformUtility::WorldToScreenPoint(camera, corners[1]) -
-                               RectTransformUtility::WorldToScreenPoint(camera, corners[0]);
-            const float pixelsPerUnit = localHeight > 0.0f ? up.magnitude() / localHeight : canvas->scaleFactor();
-            item.graphic->Populate(out, screen, item.clip, pixelsPerUnit);
+            item.graphic->Populate(out, item.screenRect, item.clip, item.pixelsPerUnit);
         }
     }
     ImmediateLabel::AppendTo(out);

@@ -28,6 +28,8 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 struct CanvasItem {
     Graphic* graphic = nullptr;
     ClipRect clip;
+    Rect screenRect;            // its rectangle's bounds on screen, pixels
+    float pixelsPerUnit = 1.0f; // screen pixels one of its local units spans
 };
 
 class Canvas final : public Behaviour {
@@ -65,6 +67,8 @@ public:
     // Sizes and places a screen-space root canvas's own rectangle for the current screen (and
     // scaler); other canvases are left as they are. Rectangles below run it when laid out.
     void UpdateRootRect();
+    // UpdateRootRect when the screen size changed since the last one (or there was none).
+    void EnsureRootRect();
     // The drawables below this canvas in draw order (not those of nested canvases). Fills `out`
     // after clearing it; pointers are transient.
     void CollectItems(std::vector<CanvasItem>& out);
@@ -89,6 +93,8 @@ private:
     float m_scaleFactor = 1.0f;
     float m_planeDistance = 100.0f;
     std::uint64_t m_enableOrder = 0;
+    bool m_rootSized = false;
+    Vector2 m_sizedFor; // the screen size of the last UpdateRootRect
 };
 
 } // namespace Engine::UI

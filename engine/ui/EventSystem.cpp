@@ -22,6 +22,12 @@ bool ClipContains(const ClipRect& clip, Vector2 p) {
                              p.y <= clip.rect.yMax());
 }
 
+bool Within(const Rect& bounds, Vector2 p) {
+    constexpr float slack = 0.01f;
+    return p.x >= bounds.xMin() - slack && p.x <= bounds.xMax() + slack && p.y >= bounds.yMin() - slack &&
+           p.y <= bounds.yMax() + slack;
+}
+
 bool IsAncestorOrSelf(const SceneObject* ancestor, const SceneObject* object) {
     for (const Transform* node = object->transform(); node != nullptr; node = node->parent())
         if (node->sceneObject() == ancestor)
@@ -82,6 +88,11 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 }
 
 bool EventSystem::Raycast(Vector2 screenPoint, RaycastResult& result) {
+    Canvas::ForceUpdateCanvases();
+    return RaycastUpdated(screenPoint, result);
+}
+
+bool EventSystem::RaycastUpdated(Vector2 screenPoint, RaycastResult& result) {
     std::vector<Canvas*> canvases;
     Canvas::GetCanvases(canvases);
     std::vector<CanvasItem> items;
@@ -90,8 +101,9 @@ bool EventSystem::Raycast(Vector2 screenPoint, RaycastResult& result) {
         Camera* camera = (*canvas)->eventCamera();
         for (auto item = items.rbegin(); item != items.rend(); ++item) {
             Graphic* graphic = item->graphic;
+            // The bounds found by the walk rule most graphics out before the exact test.
             if (!graphic->raycastTarget() || !ClipContains(item->clip, screenPoint) ||
-                !graphic->Raycast(screenPoint, camera))
+                !Within(item->screenRect, screenPoint) || !graphic->Raycast(screenPoint, camera))
                 continue;
             result.graphic = Ref<Graphic>(graphic);
             result.object = graphic->sceneObjectRef();
@@ -150,7 +162,7 @@ void EventSystem::ProcessPointer(PointerEventData& data, Vector2 position, bool 
     data.delta = position - data.position;
     data.position = position;
     RaycastResult hit;
-    SceneObject* target = Raycast(position, hit) ? hit.object.Get() : nullptr;
+    SceneObject* target = RaycastUpdated(position, hit) ? hit.object.Get() : nullptr;
     data.pointerCurrentRaycast = Ref<SceneObject>(target);
     data.enterEventCamera = hit.camera;
     if (pressed)

@@ -9,6 +9,7 @@
 // thread only.
 
 #include "engine/core/Runtime.h"
+#include "engine/ui/ComponentCast.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/PointerEventData.h"
@@ -51,7 +52,8 @@ public:
     // Transient.
     const std::map<int, PointerEventData>& pointers() const { return m_pointers; }
 
-    // The topmost raycast-target graphic under `screenPoint` over every canvas; false for none.
+    // The topmost raycast-target graphic under `screenPoint` over every canvas, after updating
+    // them; false for none.
     static bool Raycast(Vector2 screenPoint, RaycastResult& result);
 
     // The first object from `start` up its ancestors that has an active, enabled component
@@ -76,6 +78,8 @@ private:
     void Release(PointerEventData& data, SceneObject* target);
     void Drag(PointerEventData& data);
     static void HoverTo(PointerEventData& data, SceneObject* target);
+    // Raycast over canvases already updated in this pass.
+    static bool RaycastUpdated(Vector2 screenPoint, RaycastResult& result);
 
     int m_dragThreshold = 10;
     Ref<SceneObject> m_selected;
@@ -98,7 +102,7 @@ template <class H>
 SceneObject* EventSystem::GetEventHandler(SceneObject* start) {
     for (Transform* node = start != nullptr ? start->transform() : nullptr; node != nullptr; node = node->parent()) {
         for (Component* component : node->sceneObject()->components())
-            if (dynamic_cast<H*>(component) != nullptr && detail::Receives(component))
+            if (UI::detail::As<H>(component) != nullptr && detail::Receives(component))
                 return node->sceneObject();
     }
     return nullptr;
@@ -111,11 +115,11 @@ bool EventSystem::Execute(SceneObject* object, Fn&& call) {
     // A handler may add or remove components: walk a copy held by Refs.
     std::vector<Ref<Component>> targets;
     for (Component* component : object->components())
-        if (dynamic_cast<H*>(component) != nullptr && detail::Receives(component))
+        if (UI::detail::As<H>(component) != nullptr && detail::Receives(component))
             targets.emplace_back(component);
     for (const Ref<Component>& ref : targets)
         if (Component* component = ref.Get(); component != nullptr && detail::Receives(component))
-            call(*dynamic_cast<H*>(component));
+            call(*UI::detail::As<H>(component));
     return !targets.empty();
 }
 

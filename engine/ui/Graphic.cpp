@@ -1,4 +1,5 @@
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ComponentCast.h"
 
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
@@ -7,11 +8,11 @@
 
 namespace Engine::UI {
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return detail::Find<RectTransform>(sceneObject()); }
 
 Canvas* Graphic::canvas() const {
     for (const Transform* node = transform(); node != nullptr; node = node->parent())
-        if (Canvas* found = node->sceneObject()->GetComponent<Canvas>())
+        if (Canvas* found = detail::Find<Canvas>(node->sceneObject()))
             return found;
     return nullptr;
 }

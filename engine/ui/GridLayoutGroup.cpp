@@ -1,4 +1,5 @@
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/ComponentCast.h"
 
 #include "engine/ui/RectTransform.h"
 
@@ -16,7 +17,7 @@ std::vector<RectTransform*> ActiveChildren(const Transform* parent) {
         SceneObject* child = parent->GetChild(i)->sceneObject();
         if (!child->activeSelf() || child->isDestroying())
             continue;
-        if (RectTransform* rect = child->GetComponent<RectTransform>())
+        if (RectTransform* rect = detail::Find<RectTransform>(child))
             children.push_back(rect);
     }
     return children;
@@ -114,7 +115,6 @@ void GridLayoutGroup::SetLayout() {
         child->sizeDelta(m_cellSize);
         const Vector2 pivot = child->pivot();
         child->anchoredPosition({x + m_cellSize.x * pivot.x, -y - m_cellSize.y * (1.0f - pivot.y)});
-        child->ApplyLayout();
     }
 }
 

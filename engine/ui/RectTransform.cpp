@@ -1,9 +1,9 @@
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ComponentCast.h"
 
 #include "engine/ui/Canvas.h"
 
 #include <utility>
-#include <vector>
 
 namespace Engine::UI {
 
@@ -12,8 +12,18 @@ Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 } // namespace
 
 RectTransform* RectTransform::parentRect() const {
-    const Transform* parent = transform()->parent();
-    return parent != nullptr ? parent->sceneObject()->GetComponent<RectTransform>() : nullptr;
+    Transform* parent = transform()->parent();
+    if (parent == nullptr)
+        return nullptr;
+    // Layout asks for the parent's rectangle many times per frame; the lookup is kept while the
+    // parent stays the same (handles are generational, so a new parent never matches an old key).
+    if (m_parentKey.Get() == parent)
+        if (RectTransform* cached = m_parentRect.Get())
+            return cached;
+    RectTransform* found = detail::Find<RectTransform>(parent->sceneObject());
+    m_parentRect = Ref<RectTransform>(found);
+    m_parentKey = Ref<Transform>(parent);
+    return found;
 }
 
 void RectTransform::AbsorbTransformChange() const {
@@ -59,11 +69,18 @@ void RectTransform::offsetMax(Vector2 value) {
     anchoredPosition(anchoredPosition() + Mul(offset, m_pivot));
 }
 
-Rect RectTransform::rect() const {
-    const RectTransform* parent = parentRect();
-    const Vector2 parentSize = parent != nullptr ? parent->rect().size() : Vector2::zero();
+Rect RectTransform::RectIn(const Rect* parent) const {
+    const Vector2 parentSize = parent != nullptr ? parent->size() : Vector2::zero();
     const Vector2 size = Mul(parentSize, m_anchorMax - m_anchorMin) + m_sizeDelta;
     return Rect{-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
+}
+
+Rect RectTransform::rect() const {
+    const RectTransform* parent = parentRect();
+    if (parent == nullptr)
+        return RectIn(nullptr);
+    const Rect parentRect = parent->rect();
+    return RectIn(&parentRect);
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
@@ -91,32 +108,42 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() {
 }
 
 void RectTransform::ApplyOwn() {
-    AbsorbTransformChange();
     const RectTransform* parent = parentRect();
+    if (parent == nullptr) {
+        ApplyIn(nullptr);
+        return;
+    }
+    const Rect parentRect = parent->rect();
+    ApplyIn(&parentRect);
+}
+
+Rect RectTransform::ApplyIn(const Rect* parent) {
+    AbsorbTransformChange();
     Vector2 local = m_anchoredPosition;
     if (parent != nullptr) {
-        const Rect parentRect = parent->rect();
         const Vector2 reference = m_anchorMin + Mul(m_anchorMax - m_anchorMin, m_pivot);
-        local += parentRect.position() + Mul(parentRect.size(), reference);
+        local += parent->position() + Mul(parent->size(), reference);
     }
     Transform* own = transform();
     const Vector3 current = own->localPosition();
     own->localPosition(Vector3{local.x, local.y, current.z});
     m_written = local;
     m_hasWritten = true;
+    return RectIn(parent);
 }
 
-void RectTransform::ApplyLayout() {
+void RectTransform::ApplyFromTop() {
     // Parents first, so a child's anchor point is placed from its parent's final rectangle.
-    std::vector<RectTransform*> chain;
-    for (RectTransform* node = this; node != nullptr; node = node->parentRect())
-        chain.push_back(node);
-    // A screen-space canvas at the top follows the screen before anything is placed in it.
-    if (Canvas* canvas = chain.back()->GetComponent<Canvas>(); canvas != nullptr)
-        canvas->UpdateRootRect();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        (*it)->ApplyOwn();
+    if (RectTransform* parent = parentRect()) {
+        parent->ApplyFromTop();
+    } else if (Canvas* canvas = detail::Find<Canvas>(sceneObject())) {
+        // A screen-space canvas at the top follows the screen before anything is placed in it.
+        canvas->EnsureRootRect();
+    }
+    ApplyOwn();
 }
+
+void RectTransform::ApplyLayout() { ApplyFromTop(); }
 
 SceneObject* CreateUIObject(std::string name, Transform* parent) {
     SceneObject* object = SceneObject::Create(std::move(name), parent);

@@ -61,8 +61,15 @@ public:
     // rectangle and its ancestors (top first).
     void ApplyLayout();
 
+    // This rectangle as rect() gives it, inside the given parent rectangle (nullptr: a root).
+    Rect RectIn(const Rect* parent) const;
+    // Writes this transform's local position for a parent rectangle the caller has just laid out
+    // (the canvas's top-down pass); answers this rectangle.
+    Rect ApplyIn(const Rect* parent);
+
 private:
     void ApplyOwn();
+    void ApplyFromTop();
     // Takes a position change someone made on the transform into the anchored position.
     void AbsorbTransformChange() const;
 
@@ -73,6 +80,9 @@ private:
     Vector2 m_sizeDelta{100.0f, 100.0f};
     mutable Vector2 m_written; // the local position last written to the transform
     mutable bool m_hasWritten = false;
+    // The parent's RectTransform found last, and the parent it belongs to (checked on each use).
+    mutable Ref<RectTransform> m_parentRect;
+    mutable Ref<Transform> m_parentKey;
 };
 
 // Creates an active scene object with a RectTransform under `parent` (nullptr: a root). Transient.

@@ -53,7 +53,10 @@ Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, Vector3 w
 }
 
 Rect RectTransformUtility::ScreenRect(RectTransform& rect, const Camera* camera) {
-    const std::array<Vector3, 4> corners = rect.GetWorldCorners();
+    return ScreenRect(rect.GetWorldCorners(), camera);
+}
+
+Rect RectTransformUtility::ScreenRect(const std::array<Vector3, 4>& corners, const Camera* camera) {
     Vector2 lo = WorldToScreenPoint(camera, corners[0]);
     Vector2 hi = lo;
     for (const Vector3& corner : corners) {

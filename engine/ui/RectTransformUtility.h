@@ -4,6 +4,8 @@
 
 #include "engine/math/Math.h"
 
+#include <array>
+
 namespace Engine {
 class Camera;
 }
@@ -28,6 +30,8 @@ public:
     static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world);
     // The screen-pixel bounds of `rect`'s world corners.
     static Rect ScreenRect(RectTransform& rect, const Camera* camera);
+    // The screen-pixel bounds of world corners (as GetWorldCorners gives them).
+    static Rect ScreenRect(const std::array<Vector3, 4>& corners, const Camera* camera);
 };
 
 } // namespace Engine::UI
