@@ -254,10 +254,20 @@ void Canvas::BuildDrawList(DrawList& out) {
 void Canvas::OnEnable() {
     auto& list = Canvases();
     m_enableOrder = ++list.nextOrder;
-    list.enabled.push_back(Ref<Canvas>(this));
+    const Ref<Canvas> self(this);
+    list.enabled.push_back(self);
+    // Layout runs every frame even where nothing draws (headless), so positions read by game code
+    // are current.
+    m_hook = Runtime::AddHook(FramePhase::Render, [self] {
+        Canvas* canvas = self.Get();
+        if (canvas != nullptr && canvas->isActiveAndEnabled() && !canvas->isDestroying())
+            canvas->UpdateCanvas();
+    });
 }
 
 void Canvas::OnDisable() {
+    Runtime::RemoveHook(m_hook);
+    m_hook = 0;
     auto& list = Canvases().enabled;
     const Ref<Canvas> self(this);
     list.erase(std::remove(list.begin(), list.end(), self), list.end());

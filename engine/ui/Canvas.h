@@ -3,10 +3,12 @@
 // screen pixels and its scale factor (from a CanvasScaler on its object, else 1) divides its
 // size in canvas units; a screen-space camera canvas does the same in front of its camera; a
 // world-space canvas keeps the placement it is given and is seen through its camera (or the
-// main camera). Every update lays out its rectangles and runs its layout controllers; drawing
+// main camera). Every update lays out its rectangles and runs its layout controllers (each
+// frame's render phase runs one for every enabled canvas, window or not); drawing
 // and pointer hits walk its active objects depth first, so later siblings cover earlier ones.
 // A canvas below another canvas is a tree of its own. Main thread only.
 
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
 #include "engine/ui/Graphic.h"
@@ -94,6 +96,7 @@ private:
     float m_planeDistance = 100.0f;
     std::uint64_t m_enableOrder = 0;
     bool m_rootSized = false;
+    HookId m_hook = 0;
     Vector2 m_sizedFor; // the screen size of the last UpdateRootRect
 };
 

@@ -106,7 +106,20 @@ bool Text::Fits(int size, float width, float height) const {
     return true;
 }
 
-Text::Layout Text::ComputeLayout(float width, float height) const {
+const Text::Layout& Text::CachedLayout(float width, float height) const {
+    CacheKey key{m_text,    m_language, &TextMeasurer::Current(), width,        height,     m_lineSpacing,
+                 m_fontSize, m_minSize,  m_maxSize,                m_bestFit,    m_horizontal, m_vertical};
+    if (!m_cached || !(key == m_cacheKey)) {
+        m_cacheLayout = MakeLayout(width, height);
+        m_cacheKey = std::move(key);
+        m_cached = true;
+    }
+    return m_cacheLayout;
+}
+
+Text::Layout Text::ComputeLayout(float width, float height) const { return CachedLayout(width, height); }
+
+Text::Layout Text::MakeLayout(float width, float height) const {
     Layout layout;
     layout.fontSize = m_fontSize;
     if (m_bestFit) {
@@ -159,7 +172,9 @@ float Text::preferredHeight() const {
 }
 
 void Text::Populate(DrawList& out, const Rect& screenRect, const ClipRect& clip, float pixelsPerUnit) {
-    const Layout layout = ComputeLayout();
+    const RectTransform* rect = rectTransform();
+    const Rect r = rect != nullptr ? rect->rect() : Rect{};
+    const Layout& layout = CachedLayout(r.width, r.height);
     const Color tint = drawColor();
     if (layout.lines.empty() || tint.a <= 0.0f)
         return;

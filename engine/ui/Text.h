@@ -71,6 +71,8 @@ public:
     Layout ComputeLayout() const;
     // Lays the text out in a `width` × `height` rectangle.
     Layout ComputeLayout(float width, float height) const;
+    // The same, reusing the previous result when nothing it depends on changed. Transient.
+    const Layout& CachedLayout(float width, float height) const;
 
     // One text item per shown line.
     void Populate(DrawList& out, const Rect& screenRect, const ClipRect& clip, float pixelsPerUnit) override;
@@ -79,6 +81,7 @@ private:
     std::vector<std::string> Lines(int size, float width) const;
     float LineHeightAt(int size) const;
     bool Fits(int size, float width, float height) const;
+    Layout MakeLayout(float width, float height) const;
 
     std::string m_text;
     int m_fontSize = 14;
@@ -90,6 +93,26 @@ private:
     int m_maxSize = 40;
     float m_lineSpacing = 1.0f;
     std::string m_language;
+
+    // The last layout and what it was made from: labels rarely change between frames.
+    struct CacheKey {
+        std::string text;
+        std::string language;
+        const void* measurer = nullptr;
+        float width = -1.0f;
+        float height = -1.0f;
+        float lineSpacing = 0.0f;
+        int fontSize = 0;
+        int minSize = 0;
+        int maxSize = 0;
+        bool bestFit = false;
+        HorizontalWrapMode horizontal = HorizontalWrapMode::Wrap;
+        VerticalWrapMode vertical = VerticalWrapMode::Truncate;
+        bool operator==(const CacheKey&) const = default;
+    };
+    mutable CacheKey m_cacheKey;
+    mutable Layout m_cacheLayout;
+    mutable bool m_cached = false;
 };
 
 } // namespace Engine::UI

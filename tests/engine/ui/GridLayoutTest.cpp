@@ -81,6 +81,8 @@ TEST_F(UiTest, GridPreferredSizeHoldsEveryActiveChild) {
         MakeRect(rect, "Cell", {0.5f, 0.5f}, {}, {10.0f, 10.0f});
     // Two columns fit the width; five children need three rows.
     EXPECT_EQ(grid->preferredSize(), (Vector2{220.0f, 7.0f + 3.0f + 150.0f + 10.0f}));
+    Runtime::Step(); // every frame lays the canvases out, without an explicit update
+    EXPECT_EQ(CellCorners(rect)[3], (Vector2{115.0f, 62.0f}));
 }
 
 } // namespace
