@@ -53,6 +53,7 @@ public:
     using Binding::Binding;
 
     // The value: the store's answer for the key (the cache when absent), which is then cached.
+    // The reference is valid until the next read or write of this copy.
     const T& Value() const {
         if (!(Self::kCachesReads && m_bInitialized)) {
             m_currentValue = Self::Read(m_szKey, m_currentValue);

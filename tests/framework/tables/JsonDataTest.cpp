@@ -104,6 +104,7 @@ TEST_F(JsonDataTest, AFirstFailedLoadLeavesAnEmptyTable) {
     NeverLoaded::LoadTable("tables/Missing.json", false);
     ASSERT_NE(NeverLoaded::table(), nullptr);
     EXPECT_TRUE(NeverLoaded::table()->empty());
+    EXPECT_EQ(NeverLoaded::arrayToJson({}), R"({"array":[]})");
 }
 
 TEST_F(JsonDataTest, ArraysAreReadAndWrittenThroughTheWrapper) {
