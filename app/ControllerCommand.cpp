@@ -10,8 +10,6 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransformUtility.h"
 
 #include <CLI/CLI.hpp>
@@ -53,10 +51,8 @@ int RunController(const ControllerOptions& options) {
         }
     }
     Engine::HeadlessBackend* backend = Engine::HeadlessBackend::Install();
-    Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::UI::EventSystem>();
-    auto* canvas = Engine::SceneObject::Create("Canvas")->AddComponent<Engine::UI::Canvas>();
     Engine::SceneObject::Create("Hero")->AddComponent<Player>();
-    const ControllerPanels::Built built = ControllerPanels::Build(*canvas);
+    const ControllerPanels::Built built = ControllerPanels::BuildOverlay();
     Engine::Runtime::Run(2);
 
     // One tap per switch; three switches go all the way round.

@@ -2,7 +2,9 @@
 
 #include "engine/device/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventInterfaces.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -95,6 +97,7 @@ RectTransform* MakeSwitch(UIController* panel, const ControllerPanelsDesc& desc)
 ControllerPanels::Built ControllerPanels::Build(Engine::UI::Canvas& canvas,
                                                 const ControllerPanelsDesc& desc) {
     Built built;
+    built.canvas = &canvas;
     Engine::SceneObject* rootObject = Engine::UI::CreateUIObject("ControllerPanels", canvas.transform());
     Stretch(Rect(rootObject));
     Engine::Transform* root = rootObject->transform();
@@ -147,6 +150,19 @@ ControllerPanels::Built ControllerPanels::Build(Engine::UI::Canvas& canvas,
     layout->m_fArrowSize = desc.arrowSize;
     layout->Relayout();
     return built;
+}
+
+ControllerPanels::Built ControllerPanels::BuildOverlay(const ControllerPanelsDesc& desc, int sortingOrder) {
+    if (Engine::UI::EventSystem::current() == nullptr)
+        Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::UI::EventSystem>();
+    Engine::SceneObject* object = Engine::SceneObject::Create("ControllerCanvas");
+    auto* scaler = object->AddComponent<Engine::UI::CanvasScaler>();
+    scaler->uiScaleMode(Engine::UI::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->referenceResolution({720.0f, 1280.0f});
+    scaler->matchWidthOrHeight(0.5f);
+    auto* canvas = object->AddComponent<Engine::UI::Canvas>();
+    canvas->sortingOrder(sortingOrder);
+    return Build(*canvas, desc);
 }
 
 void ControllerPanels::Update() {

@@ -69,11 +69,18 @@ public:
         Engine::Ref<UIControllerGyro> gyro;
         // Each panel's switch button, indexed like panels.
         std::array<Engine::Ref<Engine::UI::RectTransform>, 3> switches;
+        // The canvas the panels are in.
+        Engine::Ref<Engine::UI::Canvas> canvas;
     };
 
     // Builds the three panels under `canvas` (all active, so each subscribes before its first
     // frame and then shows or hides itself). The canvas owns what is built.
     static Built Build(Engine::UI::Canvas& canvas, const ControllerPanelsDesc& desc = {});
+    // Builds the panels on a new screen-space overlay canvas of their own ("ControllerCanvas",
+    // scaled so a 720 x 1280 design fits portrait and landscape screens alike), adding an event
+    // system to the active scene when none is current. `sortingOrder` orders it among overlays:
+    // give UI that must take touches over the pad's area (lobby, result) a higher one.
+    static Built BuildOverlay(const ControllerPanelsDesc& desc = {}, int sortingOrder = 0);
 
     // Whether the current layout is the landscape one.
     bool landscape() const { return m_bLandscape; }

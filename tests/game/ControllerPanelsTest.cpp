@@ -21,16 +21,14 @@ using Dir = Player::MOVE_DIRECTION;
 using Type = UIController::TYPE;
 using Feed = Engine::InputFeed;
 
-// The panels on an overlay canvas of the 720 x 1280 test screen, a hero and an event system;
+// The panels on their own overlay canvas of the 720 x 1280 test screen, and a hero;
 // touches go in through the engine's input feed, as a backend would send them.
 class ControllerPanelsTest : public ControllerTestSupport::ControllerFixture {
 protected:
     void SetUp() override {
         ControllerFixture::SetUp();
-        Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::UI::EventSystem>();
-        auto* canvas = Engine::SceneObject::Create("Canvas")->AddComponent<Engine::UI::Canvas>();
         hero = Engine::SceneObject::Create("Hero")->AddComponent<Player>();
-        built = ControllerPanels::Build(*canvas);
+        built = ControllerPanels::BuildOverlay();
         Engine::Runtime::Step();
     }
 
