@@ -4,11 +4,15 @@
 #include "framework/persistence/SecurePrefs.h"
 
 #include "platform/crypto/Base64.h"
+#include "platform/crypto/KeyFile.h"
 
 #include "PersistenceFixture.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -16,6 +20,15 @@ namespace {
 using Tolvan::SecurePrefs;
 
 class SecurePrefsTest : public PersistenceTest::DataFolderFixture {};
+
+// Every name in `folder`, sorted.
+std::vector<std::string> Leftovers(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class SecurePrefsOnDiskTest : public PersistenceTest::DataFolderFixture {
 protected:
@@ -120,6 +133,39 @@ TEST_F(SecurePrefsOnDiskTest, ValuesLastAcrossRunsUnderTheInstallationKey) {
         movedAside += entry.path().filename().string().rfind("prefs.key.corrupt-", 0) == 0 ? 1 : 0;
     EXPECT_EQ(movedAside, 1u);
     EXPECT_EQ(LogCount("damaged key file"), 1u);
+}
+
+TEST_F(SecurePrefsTest, RacingFirstUsesAgreeOnOneKey) {
+    const std::filesystem::path keyFile = folder() / "raced.key";
+    constexpr int kProcesses = 8;
+    int pipes[kProcesses][2];
+    for (int i = 0; i < kProcesses; ++i) {
+        ASSERT_EQ(::pipe(pipes[i]), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const Platform::SecretKey key = Platform::LoadOrCreateKeyFile(keyFile).key;
+            const bool written =
+                ::write(pipes[i][1], key.data(), key.size()) == static_cast<ssize_t>(key.size());
+            ::_exit(written ? 0 : 1);
+        }
+        ::close(pipes[i][1]);
+    }
+    std::vector<Platform::SecretKey> keys(kProcesses);
+    for (int i = 0; i < kProcesses; ++i) {
+        ASSERT_EQ(::read(pipes[i][0], keys[i].data(), keys[i].size()), static_cast<ssize_t>(keys[i].size()));
+        ::close(pipes[i][0]);
+    }
+    for (int i = 0; i < kProcesses; ++i) {
+        int status = 0;
+        ::wait(&status);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const Platform::KeyFileResult now = Platform::LoadOrCreateKeyFile(keyFile);
+    EXPECT_FALSE(now.created);
+    for (const Platform::SecretKey& key : keys)
+        EXPECT_EQ(key, now.key);
+    EXPECT_EQ(Leftovers(folder()), (std::vector<std::string>{"raced.key"}));
 }
 
 TEST_F(SecurePrefsTest, WithoutAKeyFileValuesLastForTheRun) {
