@@ -11,6 +11,7 @@
 #include "game/Player.h"
 
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 
@@ -93,6 +95,29 @@ protected:
 
 private:
     Engine::PhysicsLayers m_savedLayers;
+};
+
+// A fresh world over the shipped resources, with the project's layer matrix and the game's
+// tables restored afterwards.
+class ResourcesFixture : public TestSupport::WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        m_savedLayers = Engine::PhysicsLayers::Project();
+        m_savedRoot = Engine::Resources::Root();
+        Engine::Resources::SetRoot(ZIBBER_RESOURCES_DIR);
+    }
+    void TearDown() override {
+        WorldFixture::TearDown();
+        Engine::Resources::SetRoot(m_savedRoot);
+        Engine::PhysicsLayers::Project() = m_savedLayers;
+        Zibber::BulletData::LoadTable(std::nullopt);
+        Zibber::BulletSpawnData::LoadTable(std::nullopt);
+    }
+
+private:
+    Engine::PhysicsLayers m_savedLayers;
+    std::filesystem::path m_savedRoot;
 };
 
 } // namespace GameplayTest
