@@ -1,46 +1,27 @@
-// The zibber command: the engine loop in a window, or headless with a fixed step. The game scene
-// is wired in as it lands; until then both run an empty scene.
+// The zibber command: the game in a window, or headless with a fixed step (optionally rendering
+// offscreen to capture the last frame). Subcommands register themselves from their own files.
 #include "app/CommandRegistry.h"
-#include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/sdl/SdlBackend.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
+#include "app/PlayWindow.h"
 
 #include <CLI/CLI.hpp>
 
-#include <csignal>
 #include <cstdio>
+#include <string>
 #include <vector>
-
-namespace {
-
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int) { g_interrupted = 1; }
-
-// Runs `frames` frames (0: until quit or interrupted) of the empty scene on `backend`, which the
-// runtime owns from here on.
-int RunLoop(Engine::Backend* backend, int frames) {
-    Engine::SceneManager::RegisterScene(0, "Empty", [] {});
-    Engine::SceneManager::LoadScene(0);
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    int ran = 0;
-    while ((frames == 0 || ran < frames) && !backend->ShouldQuit() && !g_interrupted)
-        ran += Engine::Runtime::Run(1);
-    Engine::Runtime::SendApplicationQuit();
-    Engine::Runtime::Reset();
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Zibber: dodge the bullets for as long as you can"};
-    bool headless = false;
-    int frames = 0;
-    app.add_flag("--headless", headless, "Run without a window or audio device");
-    app.add_option("--frames", frames, "Stop after this many frames (0: run until quit)")->check(CLI::NonNegativeNumber);
+    Zibber::App::PlayOptions options;
+    std::string screenshot;
+    app.add_flag("--headless", options.headless,
+                 "Run without a window or audio device, in fixed steps of 1/60 s");
+    CLI::Option* frames =
+        app.add_option("--frames", options.frames, "Stop after this many frames (0: run until quit)")
+            ->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot", screenshot, "Save the last frame as a PNG file (needs --frames)")
+        ->needs(frames);
+    app.add_flag("--start", options.startRun, "Start a run at once instead of waiting in the lobby");
+    app.add_flag("--fullscreen", options.fullScreen, "Open the window full screen (F11 switches)");
     std::vector<Zibber::App::CommandEntry> commands;
     for (Zibber::App::CommandFactory factory : Zibber::App::RegisteredCommands())
         commands.push_back(factory(app));
@@ -48,10 +29,10 @@ int main(int argc, char** argv) {
     for (const Zibber::App::CommandEntry& entry : commands)
         if (entry.command != nullptr && entry.command->parsed())
             return entry.run();
-    if (headless)
-        return RunLoop(Engine::HeadlessBackend::Install(), frames);
-    auto window = Engine::Sdl::SdlBackend::Create();
-    if (!window)
-        return 1; // the backend said why on standard error
-    return RunLoop(Engine::Runtime::SetBackend(std::move(window)), frames);
+    if (!screenshot.empty() && options.frames == 0) {
+        std::fprintf(stderr, "zibber: --screenshot needs --frames N with N > 0\n");
+        return 2;
+    }
+    options.screenshot = screenshot;
+    return Zibber::App::RunPlay(options);
 }

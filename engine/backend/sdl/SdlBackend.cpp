@@ -3,11 +3,14 @@
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SpriteRaster.h"
 #include "engine/backend/sdl/TextCache.h"
+#include "engine/backend/sdl/UiRenderer.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DrawList.h"
 #include "platform/fonts/FontLookup.h"
 
 #include <SDL.h>
@@ -19,6 +22,7 @@
 #include <cctype>
 #include <cstdio>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Engine::Sdl {
@@ -73,7 +77,11 @@ struct CachedSprite {
 struct SdlVideo {
     bool ok = false;
     std::string error; // why video did not start
-    SdlVideo() {
+    // `driver` names SDL's video driver ("dummy", "offscreen", ...); empty lets SDL choose. The
+    // SDL_VIDEODRIVER environment variable wins over it.
+    explicit SdlVideo(const std::string& driver) {
+        if (!driver.empty())
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
         ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
         if (!ok)
             error = SDL_GetError();
@@ -90,6 +98,8 @@ struct SdlVideo {
 } // namespace
 
 struct SdlBackend::State {
+    explicit State(const BackendDesc& d) : desc(d), video(d.videoDriver) {}
+
     BackendDesc desc;
     SdlVideo video;
     bool ttf = false;
@@ -109,7 +119,9 @@ struct SdlBackend::State {
     std::unique_ptr<Platform::FontLookup> fonts;
     std::unique_ptr<FontSet> fontSet;
     std::unique_ptr<TextCache> texts;
+    std::unique_ptr<SdlTextMeasurer> measurer; // the UI measures text with the fonts it is drawn with
     std::vector<TextDrawItem> labels;
+    UI::DrawList ui; // rebuilt every frame, capacity kept
 
     std::unordered_map<std::string, CachedSprite> sprites;
     std::uint64_t spriteGeneration = 0;
@@ -127,6 +139,7 @@ struct SdlBackend::State {
 
     ~State() {
         audio.reset(); // clears AudioDevice::current first
+        measurer.reset();
         texts.reset();
         fontSet.reset();
         for (auto& [name, sprite] : sprites)
@@ -412,13 +425,23 @@ struct SdlBackend::State {
     }
 };
 
-std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendDesc& desc) {
-    auto state = std::make_unique<State>();
-    state->desc = desc;
-    if (!state->video.ok) {
-        std::fprintf(stderr, "zibber: no video: %s\n", state->video.error.c_str());
-        return nullptr;
-    }
+namespace {
+
+// Says why the backend could not start: to `whyNot` when given, else one line on stderr.
+std::nullptr_t Refuse(const std::string& why, std::string* whyNot) {
+    if (whyNot)
+        *whyNot = why;
+    else
+        std::fprintf(stderr, "zibber: %s\n", why.c_str());
+    return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendDesc& desc, std::string* whyNot) {
+    auto state = std::make_unique<State>(desc);
+    if (!state->video.ok)
+        return Refuse("no video: " + state->video.error, whyNot);
     // A touch is a finger, a mouse is a mouse: no synthetic copies of one as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -429,10 +452,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendDesc& desc) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     state->window = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      std::max(desc.width, 1), std::max(desc.height, 1), flags);
-    if (!state->window) {
-        std::fprintf(stderr, "zibber: cannot open a window: %s\n", SDL_GetError());
-        return nullptr;
-    }
+    if (!state->window)
+        return Refuse(std::string("cannot open a window: ") + SDL_GetError(), whyNot);
     state->fullScreen = desc.fullScreen;
 
     if (!desc.softwareRenderer) {
@@ -441,10 +462,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendDesc& desc) {
     }
     if (!state->renderer) {
         state->renderer = SDL_CreateRenderer(state->window, -1, SDL_RENDERER_SOFTWARE);
-        if (!state->renderer) {
-            std::fprintf(stderr, "zibber: cannot create a renderer: %s\n", SDL_GetError());
-            return nullptr;
-        }
+        if (!state->renderer)
+            return Refuse(std::string("cannot create a renderer: ") + SDL_GetError(), whyNot);
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(state->renderer, &info);
@@ -456,7 +475,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendDesc& desc) {
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL)
             state->accelerometer = SDL_SensorOpen(i);
     }
-    if (!state->accelerometer)
+    static bool s_toldNoAccelerometer = false; // once per process, not once per window
+    if (!state->accelerometer && !std::exchange(s_toldNoAccelerometer, true))
         std::fprintf(stderr, "zibber: no accelerometer; tilt steering stays still\n");
 
     state->ttf = TTF_Init() == 0;
@@ -466,6 +486,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendDesc& desc) {
                                                : std::make_unique<Platform::FontLookup>(desc.fontConfigFile);
     state->fontSet = std::make_unique<FontSet>(*state->fonts);
     state->texts = std::make_unique<TextCache>(state->renderer, *state->fontSet, desc.textCacheCapacity);
+    state->measurer = std::make_unique<SdlTextMeasurer>(*state->fontSet);
 
     if (desc.audio) {
         state->audio = SdlAudio::Open();
@@ -519,6 +540,8 @@ void SdlBackend::Render() {
         s.DrawCamera(*camera);
     s.cameras.clear(); // transient pointers: not kept past this call
     s.DrawLabels();
+    UI::Canvas::BuildDrawList(s.ui);
+    RenderUi(s.renderer, s.ui, *s.texts, [&s](const SpriteDesc& sprite) { return s.SpriteTexture(sprite); });
 }
 
 void SdlBackend::Present() {

@@ -45,6 +45,8 @@ struct BackendDesc {
     double fixedStep = 0.0;               // > 0: the clock advances exactly this many seconds per
                                           // frame and Present never waits (deterministic captures)
     SafeInsets safeInsets;                // cut-outs to emulate on a desktop window
+    std::string videoDriver;              // SDL video driver ("dummy": no display at all);
+                                          // empty lets SDL choose; SDL_VIDEODRIVER wins
 };
 
 // One label to draw this frame, over the sprites, in the order given.
@@ -61,9 +63,10 @@ struct TextDrawItem {
 class SdlBackend final : public Backend {
 public:
     // Starts SDL's video, events and sensors, opens the window and a renderer, reports the size
-    // to Screen. Nullptr, after one line on stderr, when no window or renderer can be made.
-    // SDL picks an offscreen video driver by itself where there is no display.
-    static std::unique_ptr<SdlBackend> Create(const BackendDesc& desc = {});
+    // to Screen. Nullptr when no window or renderer can be made; the reason goes to `whyNot`
+    // when given, else in one line to stderr. SDL picks an offscreen video driver by itself
+    // where there is no display.
+    static std::unique_ptr<SdlBackend> Create(const BackendDesc& desc = {}, std::string* whyNot = nullptr);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -72,7 +75,8 @@ public:
     // .cpp for the mapping), applies a changed Screen full-screen flag, reads the accelerometer
     // and lets the audio device retire ended voices.
     void PollEvents() override;
-    // Backend: clears, draws every camera's sprites and then this frame's labels.
+    // Backend: clears, draws every camera's sprites, this frame's labels, then the UI (every
+    // canvas and the immediate labels) on top.
     void Render() override;
     // Backend: writes a requested capture, then shows the frame and paces it: by vertical sync
     // where the renderer has it and vsync was asked for, otherwise to Application's target frame

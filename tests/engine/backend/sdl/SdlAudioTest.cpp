@@ -26,8 +26,7 @@ Synth::PcmBuffer Tone(float seconds) {
 }
 
 // Polls Update until `done` holds or two seconds pass.
-template <class Fn>
-bool Eventually(SdlAudio& audio, Fn done) {
+template <class Fn> bool Eventually(SdlAudio& audio, Fn done) {
     for (int i = 0; i < 200; ++i) {
         audio.Update();
         if (done())

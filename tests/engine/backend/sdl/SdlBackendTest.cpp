@@ -2,6 +2,7 @@
 // dummy audio driver, chosen here unless the environment already picked one.
 #include "engine/backend/sdl/SdlBackend.h"
 
+#include "PngPicture.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Application.h"
@@ -10,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/ImmediateLabel.h"
 #include "platform/fonts/FontLookup.h"
 
 #include <SDL.h>
@@ -24,6 +26,7 @@ namespace {
 
 using namespace Engine;
 using Engine::Sdl::SdlBackend;
+using namespace SdlTest;
 namespace fs = std::filesystem;
 
 const bool kHeadless = [] {
@@ -31,45 +34,6 @@ const bool kHeadless = [] {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     return true;
 }();
-
-// A decoded PNG, RGBA.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels; // 0xRRGGBBAA, rows top to bottom
-
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-    // At with y counted from the bottom, like the engine's screen coordinates.
-    std::uint32_t AtEngine(int x, int y) const { return At(x, height - 1 - y); }
-};
-
-Picture LoadPng(const fs::path& file) {
-    Picture picture;
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded)
-        return picture;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
-    SDL_FreeSurface(loaded);
-    picture.width = rgba->w;
-    picture.height = rgba->h;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
-        picture.pixels.insert(picture.pixels.end(), row, row + rgba->w);
-    }
-    SDL_FreeSurface(rgba);
-    return picture;
-}
-
-bool Near(std::uint32_t pixel, std::uint32_t want, int tolerance = 8) {
-    for (int shift = 8; shift < 32; shift += 8) {
-        const int a = static_cast<int>((pixel >> shift) & 0xFF);
-        const int b = static_cast<int>((want >> shift) & 0xFF);
-        if (std::abs(a - b) > tolerance)
-            return false;
-    }
-    return true;
-}
 
 constexpr std::uint32_t kBlue = 0x0000FFFFu;
 constexpr std::uint32_t kRed = 0xFF0000FFu;
@@ -188,11 +152,7 @@ TEST_F(SdlBackendTest, LabelsAreDrawnOverSpritesAndCached) {
     label(Color::white());
     const Picture frame = CaptureFrame(backend);
     ASSERT_EQ(frame.width, 450);
-    int white = 0;
-    for (int y = 680; y < 720; ++y)
-        for (int x = 150; x < 300; ++x)
-            white += Near(frame.AtEngine(x, y), 0xFFFFFFFFu, 16);
-    EXPECT_GT(white, 100) << "the label's strokes";
+    EXPECT_GT(CountNear(frame, {150, 680, 300, 720}, 0xFFFFFFFFu, 16), 100) << "the label's strokes";
     for (int y = 600; y < 650; ++y)
         for (int x = 0; x < 450; x += 3)
             ASSERT_TRUE(Near(frame.AtEngine(x, y), kBlue))
@@ -205,6 +165,23 @@ TEST_F(SdlBackendTest, LabelsAreDrawnOverSpritesAndCached) {
     label(Color::yellow());
     Runtime::Step();
     EXPECT_EQ(backend->textRasterizeCount(), 2u);
+}
+
+// The UI (canvases and immediate labels) is drawn over the cameras' sprites.
+TEST_F(SdlBackendTest, UiLabelsAreDrawnOverTheSprites) {
+    SdlBackend* backend = Start();
+    ASSERT_NE(backend, nullptr);
+    AddCamera();
+    AddSprite("dot", SpriteShape::Box, {0.0f, 3.75f, 0.0f}, {4.0f, 1.0f}); // red under the label
+    // Queued during the frame, as game code does.
+    Runtime::AddHook(FramePhase::Physics, [] {
+        UI::ImmediateLabel::Draw("HELLO", {225.0f, 700.0f}, 48, Color::white(), {0.5f, 0.5f});
+    });
+    const Picture frame = CaptureFrame(backend);
+    ASSERT_EQ(frame.width, 450);
+    EXPECT_GT(CountNear(frame, {150, 680, 300, 720}, 0xFFFFFFFFu, 16), 100)
+        << "the label's strokes, over the red box";
+    EXPECT_TRUE(Near(frame.AtEngine(225 - 150, 700), kRed)) << "the box beside the label";
 }
 
 TEST_F(SdlBackendTest, SpriteTexturesSurviveUnrelatedRegistryChanges) {

@@ -9,7 +9,9 @@ using Engine::Sdl::RasterizeSprite;
 
 constexpr std::uint32_t kRed = 0xFF0000FFu;
 
-std::uint32_t Alpha(std::uint32_t pixel) { return pixel & 0xFFu; }
+std::uint32_t Alpha(std::uint32_t pixel) {
+    return pixel & 0xFFu;
+}
 
 SpriteDesc Shape(SpriteShape shape, int w = 64, int h = 64) {
     SpriteDesc d;
@@ -41,10 +43,18 @@ TEST(SpriteRaster, ShapesCoverWhatTheyShould) {
         {"circle", Shape(SpriteShape::Circle), {{32, 32, true}, {1, 32, true}, {0, 0, false}, {5, 5, false}}},
         {"ring", ring, {{32, 32, false}, {32, 3, true}, {3, 32, true}, {32, 16, false}, {0, 0, false}}},
         {"box", Shape(SpriteShape::Box), {{0, 0, true}, {63, 63, true}, {32, 32, true}}},
-        {"rounded box", rounded, {{32, 32, true}, {32, 0, true}, {0, 32, true}, {1, 1, false}, {62, 62, false}}},
-        {"triangle", Shape(SpriteShape::Triangle), {{32, 2, true}, {2, 62, true}, {61, 62, true}, {4, 4, false}, {59, 4, false}}},
-        {"arrow", Shape(SpriteShape::Arrow), {{61, 32, true}, {33, 2, true}, {4, 32, true}, {4, 4, false}, {60, 4, false}}},
-        {"wide circle", Shape(SpriteShape::Circle, 128, 32), {{2, 16, true}, {125, 16, true}, {64, 1, true}, {8, 2, false}}},
+        {"rounded box",
+         rounded,
+         {{32, 32, true}, {32, 0, true}, {0, 32, true}, {1, 1, false}, {62, 62, false}}},
+        {"triangle",
+         Shape(SpriteShape::Triangle),
+         {{32, 2, true}, {2, 62, true}, {61, 62, true}, {4, 4, false}, {59, 4, false}}},
+        {"arrow",
+         Shape(SpriteShape::Arrow),
+         {{61, 32, true}, {33, 2, true}, {4, 32, true}, {4, 4, false}, {60, 4, false}}},
+        {"wide circle",
+         Shape(SpriteShape::Circle, 128, 32),
+         {{2, 16, true}, {125, 16, true}, {64, 1, true}, {8, 2, false}}},
     };
     for (const Case& c : cases) {
         const Sdl::SpriteImage image = RasterizeSprite(c.desc);

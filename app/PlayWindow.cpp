@@ -1,0 +1,94 @@
+#include "app/PlayWindow.h"
+
+#include "game/PlayManager.h"
+#include "game/WindowScene.h"
+
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/device/Application.h"
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+namespace Zibber::App {
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int) {
+    g_interrupted = 1;
+}
+
+constexpr double kFixedStep = 1.0 / 60.0;
+
+// An offscreen software renderer on SDL's dummy video driver: the frames are drawn and can be
+// captured, but nothing is shown and no display is needed.
+std::unique_ptr<Engine::Sdl::SdlBackend> CreateOffscreen(const PlayOptions& options, std::string* whyNot) {
+    Engine::Sdl::BackendDesc desc;
+    desc.width = options.width;
+    desc.height = options.height;
+    desc.videoDriver = "dummy";
+    desc.softwareRenderer = true;
+    desc.hidden = true;
+    desc.vsync = false;
+    desc.audio = false;
+    desc.fixedStep = kFixedStep;
+    return Engine::Sdl::SdlBackend::Create(desc, whyNot);
+}
+
+// Installs the backend the options ask for; nullptr (after one line) when none can run.
+Engine::Backend* InstallBackend(const PlayOptions& options) {
+    std::string why;
+    if (!options.headless) {
+        Engine::Sdl::BackendDesc desc;
+        desc.width = options.width;
+        desc.height = options.height;
+        desc.fullScreen = options.fullScreen;
+        if (auto window = Engine::Sdl::SdlBackend::Create(desc, &why))
+            return Engine::Runtime::SetBackend(std::move(window));
+        std::fprintf(stderr, "zibber: no window (%s); going on headless\n", why.c_str());
+    }
+    if (options.screenshot.empty())
+        return Engine::HeadlessBackend::Install(
+            Engine::HeadlessDesc{kFixedStep, options.width, options.height});
+    if (auto offscreen = CreateOffscreen(options, &why))
+        return Engine::Runtime::SetBackend(std::move(offscreen));
+    std::fprintf(stderr, "zibber: cannot render offscreen for the screenshot: %s\n", why.c_str());
+    return nullptr;
+}
+
+} // namespace
+
+int RunPlay(const PlayOptions& options) {
+    Engine::Backend* backend = InstallBackend(options);
+    if (!backend)
+        return 1;
+    auto* window = dynamic_cast<Engine::Sdl::SdlBackend*>(backend);
+
+    Engine::SceneManager::RegisterScene(0, "Game", [] { WindowScene::Build(); });
+    Engine::SceneManager::LoadScene(0);
+
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    bool captured = options.screenshot.empty();
+    int ran = 0;
+    while ((options.frames == 0 || ran < options.frames) && !backend->ShouldQuit() &&
+           !Engine::Application::isQuitRequested() && !g_interrupted) {
+        if (ran == 1 && options.startRun)
+            PlayManager::ReqStartPlay(); // once the scene's components have started
+        if (window && !options.screenshot.empty() && ran == options.frames - 1)
+            window->RequestCapture(options.screenshot, [&captured](bool ok) { captured = ok; });
+        ran += Engine::Runtime::Run(1);
+    }
+    if (!captured && ran < options.frames)
+        std::fprintf(stderr, "zibber: stopped after %d of %d frames; no screenshot\n", ran, options.frames);
+    Engine::Runtime::SendApplicationQuit();
+    Engine::Runtime::Reset();
+    return captured ? 0 : 1;
+}
+
+} // namespace Zibber::App

@@ -1,0 +1,26 @@
+#pragma once
+// The play path of the zibber command: picks the backend (a window, an offscreen software
+// renderer for a headless capture, or the fixed-step headless backend), loads the game scene with
+// the window's view on top, runs the frames and saves the last one as a PNG when asked.
+
+#include <filesystem>
+
+namespace Zibber::App {
+
+// How the command was asked to play.
+struct PlayOptions {
+    bool headless = false;            // no window: fixed steps of 1/60 s
+    int frames = 0;                   // frames to run; 0 runs until quit or interrupted
+    std::filesystem::path screenshot; // PNG of the last frame (needs frames > 0); headless
+                                      // captures render offscreen with the software renderer
+    bool startRun = false;            // start a run at once, as the start control would
+    bool fullScreen = false;          // open the window full screen
+    int width = 450;                  // window size in screen points
+    int height = 800;
+};
+
+// Plays as asked. The exit code: 0, or 1 when a requested capture was not written or no
+// backend could run at all.
+int RunPlay(const PlayOptions& options);
+
+} // namespace Zibber::App

@@ -1,0 +1,74 @@
+#pragma once
+// What a desktop window adds on top of the game scene: the hero's and the bullets' sprite
+// descriptions, keyboard steering (arrow keys and WASD hold the same directions as the on-screen
+// arrow buttons), a start control (Space, Enter, a click or a touch), Escape to leave the result
+// or quit from the lobby, and the texts of the screens (the running time, the prompt, the
+// result's time). The view only asks the play manager and the hero through their static
+// requests; it keeps no reference to either. The texts are kept as data (labels()), which a
+// headless test reads, and queued as the UI's immediate labels, which a window draws. Main
+// thread only.
+
+#include "framework/behaviour/CachedBehaviour.h"
+#include "game/PlayManager.h"
+#include "game/Player.h"
+
+#include "engine/math/Math.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace Zibber {
+
+// One text of the play screens, in screen terms.
+struct PlayLabel {
+    std::string text;       // UTF-8
+    Engine::Vector2 anchor; // 0..1 across the screen's safe area, bottom-left origin
+    float height = 0.05f;   // text height as a fraction of the safe area's height
+    Engine::Color color = Engine::Color::white();
+};
+
+class PlayView : public Tolvan::CachedBehaviour {
+public:
+    // Sprite names the view registers (see RegisterSprites).
+    static constexpr const char* HERO_SPRITE = "Hero";
+    static constexpr const char* BULLET_SPRITE = "Bullet";
+
+    // Seconds of real time after a result before a start key counts, so that a key still held
+    // from steering does not skip the result at once. Scene setting.
+    float m_fRestartDelay = 0.6f;
+
+    // Registers the hero's and the bullets' sprite descriptions, replacing older ones of those names.
+    static void RegisterSprites();
+
+    // The running time as the play screen shows it: whole minutes and a colon, then seconds with
+    // two decimals and no leading zeros (5.5 s "5.50", 75.25 s "1:15.25"); exactly 0 is empty.
+    static std::string FormatPlayTime(float seconds);
+    // A run's time as the result shows it: a space before each unit, tenths only when not zero
+    // (75.5 s " 1m 15.5s", 12 s " 12s"); 0 shows "0.00".
+    static std::string FormatRecord(float seconds);
+
+    // This frame's texts, after Update. Transient: valid until the next Update.
+    const std::vector<PlayLabel>& labels() const { return m_labels; }
+    // Whether the keys of the direction are held as this view last told the hero.
+    bool IsSteering(Player::MOVE_DIRECTION direction) const;
+
+protected:
+    void Update() override;
+
+private:
+    void NoteStatus(PLAY_STATUS status);
+    void HandleStartControls(PLAY_STATUS status);
+    void UpdateSteering();
+    void BuildLabels(PLAY_STATUS status);
+    void DrawLabels() const;
+
+    static constexpr int kDirections = static_cast<int>(Player::MOVE_DIRECTION::COUNT);
+    std::array<bool, kDirections> m_held{};
+    PLAY_STATUS m_lastStatus = PLAY_STATUS::NONE;
+    float m_fResultShownAt = 0.0f; // unscaled seconds
+    float m_fLastRecord = 0.0f;    // the last result's time, seconds
+    std::vector<PlayLabel> m_labels;
+};
+
+} // namespace Zibber

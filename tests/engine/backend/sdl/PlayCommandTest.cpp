@@ -1,0 +1,145 @@
+// Runs the real zibber command on the SDL backend without a display (SDL's dummy video driver,
+// the dummy audio driver), plays frames of a run, and checks the saved PNG where the hero and the
+// running time must be. The dummy driver rather than the offscreen one: offscreen loads the
+// system's EGL stack and unloads it before LeakSanitizer looks, so its allocations show as leaks
+// of unknown origin that no suppression can name.
+#include "PngPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace SdlTest;
+namespace fs = std::filesystem;
+
+// The hero's fill and the running time's colour, as the view registers and draws them.
+constexpr std::uint32_t kHero = 0x59D9FFFFu;
+constexpr std::uint32_t kTimeYellow = 0xFFEB59FFu;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string stderrText;
+};
+
+// Runs the command with `args`, the environment of this test with `overrides` ("NAME=value")
+// replacing or adding entries, and its standard error kept.
+Outcome RunZibber(const std::vector<std::string>& args, const std::vector<std::string>& overrides,
+                  const fs::path& errFile) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& o : overrides)
+            replaced = replaced || entry.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
+        if (!replaced)
+            env.push_back(entry);
+    }
+    env.insert(env.end(), overrides.begin(), overrides.end());
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argStore{ZIBBER_BINARY};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    Outcome outcome;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data()) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&files);
+    std::ifstream err(errFile);
+    std::stringstream text;
+    text << err.rdbuf();
+    outcome.stderrText = text.str();
+    return outcome;
+}
+
+class PlayCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir =
+            fs::temp_directory_path() /
+            ("zibber-play-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    Outcome Run(std::vector<std::string> args, const std::string& videoDriver) {
+        return RunZibber(args,
+                         {"SDL_VIDEODRIVER=" + videoDriver, "SDL_AUDIODRIVER=dummy",
+                          "ZIBBER_DATA_DIR=" + (m_dir / "data").string()},
+                         m_dir / "stderr.txt");
+    }
+
+    fs::path m_dir;
+};
+
+// The window path (whose hardware renderer falls back to software on the dummy driver) and the
+// headless capture draw the same frame: the hero in the middle of a portrait 450 x 800 screen
+// and the running time above it.
+TEST_F(PlayCommandTest, CapturedRunShowsTheHeroAndTheTime) {
+    struct Case {
+        const char* name;
+        bool headless;
+    };
+    const Case cases[] = {{"window", false}, {"headless capture", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path png = m_dir / "frame.png";
+        fs::remove(png);
+        std::vector<std::string> args{"--frames", "90", "--start", "--screenshot", png.string()};
+        if (c.headless)
+            args.insert(args.begin(), "--headless");
+        const Outcome out = Run(args, "dummy");
+        ASSERT_EQ(out.exitCode, 0) << out.stderrText;
+        const Picture frame = LoadPng(png);
+        ASSERT_EQ(frame.width, 450);
+        ASSERT_EQ(frame.height, 800);
+        EXPECT_GT(CountNear(frame, {215, 390, 235, 410}, kHero, 24), 200) << "the hero at the centre";
+        EXPECT_EQ(CountNear(frame, {0, 0, 100, 100}, kHero, 24), 0) << "and nowhere else";
+        EXPECT_GT(CountNear(frame, {150, 700, 300, 780}, kTimeYellow, 40), 40) << "the running time on top";
+    }
+}
+
+// Failures say so in one line and in the exit code; a missing display is no failure.
+TEST_F(PlayCommandTest, FailuresAreOneLineAndMissingDisplayGoesHeadless) {
+    const Outcome unwritable =
+        Run({"--headless", "--frames", "3", "--screenshot", (m_dir / "no/such/dir/f.png").string()}, "dummy");
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.stderrText.find("cannot capture"), std::string::npos) << unwritable.stderrText;
+
+    const Outcome noDisplay = Run({"--frames", "5"}, "no-such-driver");
+    EXPECT_EQ(noDisplay.exitCode, 0) << noDisplay.stderrText;
+    EXPECT_NE(noDisplay.stderrText.find("going on headless"), std::string::npos) << noDisplay.stderrText;
+    EXPECT_EQ(std::count(noDisplay.stderrText.begin(), noDisplay.stderrText.end(), '\n'), 1)
+        << noDisplay.stderrText;
+
+    const Outcome noFrames = Run({"--screenshot", (m_dir / "f.png").string()}, "dummy");
+    EXPECT_NE(noFrames.exitCode, 0);
+    EXPECT_FALSE(fs::exists(m_dir / "f.png"));
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+// The window's view on the headless backend: keys and clicks injected frame by frame, the hero's
+// held directions and the play status read back, and the texts the view queues.
+#include "game/PlayView.h"
+#include "game/PlayManager.h"
+#include "game/Player.h"
+
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/Application.h"
+#include "engine/input/Input.h"
+#include "support/WorldFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Zibber::PLAY_STATUS;
+using Zibber::Player;
+using Zibber::PlayManager;
+using Zibber::PlayView;
+using Direction = Player::MOVE_DIRECTION;
+using Engine::InputFeed;
+using Engine::KeyCode;
+
+TEST(PlayViewFormat, TimesReadAsTheScreensShowThem) {
+    struct Case {
+        float seconds;
+        const char* playTime;
+        const char* record;
+    };
+    const Case cases[] = {
+        {0.0f, "", "0.00"},
+        {-1.0f, "", "0.00"},
+        {5.5f, "5.50", " 5.5s"},
+        {12.0f, "12.00", " 12s"},
+        {12.34f, "12.34", " 12.3s"},
+        {60.0f, "60.00", " 60s"}, // a unit shows only past a whole one
+        {75.25f, "1:15.25", " 1m 15.3s"},
+        {75.5f, "1:15.50", " 1m 15.5s"},
+        {120.0f, "2:", " 2m"},
+        {3723.0f, "62:3.00", " 1h 2m 3s"}, // hours fold into the running time's minutes
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlayView::FormatPlayTime(c.seconds), c.playTime) << c.seconds;
+        EXPECT_EQ(PlayView::FormatRecord(c.seconds), c.record) << c.seconds;
+    }
+}
+
+class PlayViewTest : public TestSupport::WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        Engine::Application::CancelQuit();
+        InputFeed::Reset();
+        m_backend = Engine::HeadlessBackend::Install();
+        Engine::SceneObject::Create("PlayManager")->AddComponent<PlayManager>();
+        auto* hero = Engine::SceneObject::Create("Player")->AddComponent<Player>();
+        hero->m_fMoveSpeed = 1.0f;
+        m_view = Engine::SceneObject::Create("PlayView")->AddComponent<PlayView>();
+        Engine::Runtime::Step();
+        PlayManager::ReqExitPlay(); // the lobby, whatever an earlier test left
+        Engine::Runtime::Step();
+    }
+    void TearDown() override {
+        Engine::Application::CancelQuit();
+        InputFeed::Reset();
+        WorldFixture::TearDown();
+    }
+
+    // Runs one frame with `input` fed before it.
+    void Frame(const std::function<void()>& input = {}) {
+        if (input)
+            m_backend->Inject(input);
+        Engine::Runtime::Step();
+    }
+    static void Tap(KeyCode key) {
+        InputFeed::KeyDown(key);
+        InputFeed::KeyUp(key);
+    }
+    static PLAY_STATUS Status() { return PlayManager::playStatus().value(); }
+    static bool HeroMoving(Direction d) { return Player::currentInstance()->IsMoving(d); }
+    bool ShowsText(const std::string& text) const {
+        for (const Zibber::PlayLabel& label : m_view->labels())
+            if (label.text == text)
+                return true;
+        return false;
+    }
+
+    Engine::HeadlessBackend* m_backend = nullptr;
+    Engine::Ref<PlayView> m_view;
+};
+
+// Either key of a direction holds it; it is let go only when both are up. Opposite keys hold
+// both directions, as two pressed arrow buttons would.
+TEST_F(PlayViewTest, ArrowsAndWasdHoldTheHerosDirections) {
+    Frame([] { Tap(KeyCode::Space); });
+    ASSERT_EQ(Status(), PLAY_STATUS::PLAYING);
+
+    Frame([] {
+        InputFeed::KeyDown(KeyCode::LeftArrow);
+        InputFeed::KeyDown(KeyCode::A);
+        InputFeed::KeyDown(KeyCode::W);
+    });
+    EXPECT_TRUE(HeroMoving(Direction::LEFT));
+    EXPECT_TRUE(HeroMoving(Direction::UP));
+    EXPECT_FALSE(HeroMoving(Direction::RIGHT));
+    Frame([] { InputFeed::KeyUp(KeyCode::LeftArrow); });
+    EXPECT_TRUE(HeroMoving(Direction::LEFT)) << "A still holds it";
+    Frame([] {
+        InputFeed::KeyUp(KeyCode::A);
+        InputFeed::KeyDown(KeyCode::RightArrow);
+        InputFeed::KeyDown(KeyCode::S);
+    });
+    EXPECT_FALSE(HeroMoving(Direction::LEFT));
+    EXPECT_TRUE(HeroMoving(Direction::RIGHT));
+    EXPECT_TRUE(HeroMoving(Direction::DOWN));
+    EXPECT_TRUE(HeroMoving(Direction::UP));
+    Frame([] {
+        InputFeed::KeyUp(KeyCode::W);
+        InputFeed::KeyUp(KeyCode::S);
+        InputFeed::KeyUp(KeyCode::RightArrow);
+    });
+    for (Direction d : {Direction::LEFT, Direction::RIGHT, Direction::UP, Direction::DOWN}) {
+        EXPECT_FALSE(HeroMoving(d));
+        EXPECT_FALSE(m_view->IsSteering(d));
+    }
+}
+
+// A run ends on a hit; the result shows the time and ignores a start key for a moment, then a
+// start key plays again, and a key held through the start steers the new run at once.
+TEST_F(PlayViewTest, ResultShowsTheTimeAndStartingAgainWorks) {
+    EXPECT_TRUE(ShowsText("Press Space, Enter or click to start"));
+    Frame([] { InputFeed::MouseButtonDown(0, {10.0f, 10.0f}); });
+    ASSERT_EQ(Status(), PLAY_STATUS::PLAYING);
+    Frame([] { InputFeed::MouseButtonUp(0, {10.0f, 10.0f}); });
+    for (int i = 0; i < 60; ++i)
+        Frame();
+    EXPECT_TRUE(ShowsText(PlayView::FormatPlayTime(static_cast<float>(PlayManager::playTime()))));
+
+    Frame([] { InputFeed::KeyDown(KeyCode::D); });
+    PlayManager::ReqResultPlay(); // what the hero's first contact asks for
+    const float final = static_cast<float>(PlayManager::playTime());
+    ASSERT_GT(final, 0.9f);
+    Frame([] { Tap(KeyCode::Return); });
+    EXPECT_EQ(Status(), PLAY_STATUS::RESULT) << "too soon after the hit";
+    EXPECT_TRUE(ShowsText("Time" + PlayView::FormatRecord(final)));
+    EXPECT_TRUE(HeroMoving(Direction::RIGHT)) << "held until the next reset";
+
+    for (int i = 0; i < 40; ++i)
+        Frame();
+    Frame([] { Tap(KeyCode::Return); });
+    ASSERT_EQ(Status(), PLAY_STATUS::PLAYING);
+    EXPECT_TRUE(HeroMoving(Direction::RIGHT)) << "D is still down: the new run hears it again";
+    EXPECT_LT(static_cast<float>(PlayManager::playTime()), 0.1f);
+}
+
+// Escape leaves the result for the lobby, and quits from the lobby; during a run it does nothing.
+TEST_F(PlayViewTest, EscapeLeavesTheResultThenQuits) {
+    Frame([] { Tap(KeyCode::Space); });
+    Frame([] { Tap(KeyCode::Escape); });
+    EXPECT_EQ(Status(), PLAY_STATUS::PLAYING);
+    EXPECT_FALSE(Engine::Application::isQuitRequested());
+    PlayManager::ReqResultPlay();
+    Frame([] { Tap(KeyCode::Escape); });
+    EXPECT_EQ(Status(), PLAY_STATUS::FINISHED);
+    EXPECT_FALSE(Engine::Application::isQuitRequested());
+    EXPECT_TRUE(ShowsText("ZIBBER"));
+    Frame([] { Tap(KeyCode::Escape); });
+    EXPECT_TRUE(Engine::Application::isQuitRequested());
+}
+
+} // namespace
