@@ -4,6 +4,7 @@
 #include "engine/ui/DrawList.h"
 #include "engine/ui/ImmediateLabel.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Text.h"
 
 #include <vector>
@@ -96,6 +97,23 @@ TEST_F(UiTest, TheDrawListHoldsQuadsAndLinesInOrderWithClips) {
     EXPECT_TRUE(first.clipped);
     EXPECT_EQ(first.clip, quad.rect);
     SpriteRegistry::Clear();
+}
+
+TEST_F(UiTest, DrawnRectanglesMatchTheirTransformsUnderRotationAndScale) {
+    Canvas* canvas = MakeCanvas({720.0f, 1280.0f});
+    RectTransform* arm = MakeRect(canvas, "Arm", {0.25f, 0.75f}, {10.0f, -30.0f}, {200.0f, 40.0f}, {0.0f, 0.5f});
+    arm->transform()->localEulerAngles({0.0f, 0.0f, 90.0f});
+    arm->transform()->localScale({2.0f, 1.0f, 1.0f});
+    Image* hand = MakeImage(arm, "Hand", {30.0f, 5.0f}, {50.0f, 20.0f});
+    DrawList list;
+    Canvas::BuildDrawList(list);
+    ASSERT_EQ(list.quads().size(), 1u);
+    const Rect drawn = list.quads()[0].rect;
+    const Rect expected = RectTransformUtility::ScreenRect(*hand->rectTransform(), nullptr);
+    EXPECT_NEAR(drawn.x, expected.x, 1e-2f);
+    EXPECT_NEAR(drawn.y, expected.y, 1e-2f);
+    EXPECT_NEAR(drawn.width, 30.0f, 1e-2f) << "20 units high, turned a quarter: 20 x 1.5 pixels across";
+    EXPECT_NEAR(drawn.height, 150.0f, 1e-2f) << "50 units wide, doubled and turned: 100 x 1.5 pixels up";
 }
 
 TEST_F(UiTest, OverlaysDrawAfterCameraCanvasesAndImmediateLabelsLast) {
