@@ -15,10 +15,16 @@ constexpr uint32_t kNoCell = 0xFFFFFFFFu;
 // clamping keeps neighbours neighbours, so results stay exact (only slower out there).
 constexpr double kMaxCellCoord = 1.0e9;
 constexpr uint64_t kGolden = 0x9E3779B97F4A7C15ull;
+// At most this many shapes are sampled for the median that chooses the cell size.
+constexpr size_t kCellSample = 1024;
 
 // In double, so that the cell of a centre is exact enough for the neighbour rule (see FillGrid).
+// Floors by truncating and stepping down for negatives, which is exact in the clamped range and
+// much cheaper than std::floor without SSE4.1's rounding instruction.
 int32_t CellCoord(double worldValue, double inverseCell) {
-    return static_cast<int32_t>(std::floor(std::clamp(worldValue * inverseCell, -kMaxCellCoord, kMaxCellCoord)));
+    const double v = std::clamp(worldValue * inverseCell, -kMaxCellCoord, kMaxCellCoord);
+    const auto truncated = static_cast<int32_t>(v);
+    return truncated - (v < static_cast<double>(truncated) ? 1 : 0);
 }
 
 bool Finite(float a, float b, float c, float d) {
@@ -30,6 +36,14 @@ size_t PowerOfTwoAtLeast(size_t n) {
     while (size < n)
         size <<= 1;
     return size;
+}
+
+// Grows a step buffer to twice `size` when it has room for less than `size` and a quarter, so
+// that the usual wobble of counts from one step to the next never reallocates.
+template <class T>
+void KeepRoom(std::vector<T>& buffer, size_t size) {
+    if (buffer.capacity() < size + size / 4)
+        buffer.reserve(2 * size);
 }
 
 uint32_t KeySlot(uint64_t key, size_t tableSize) {
@@ -111,6 +125,8 @@ void PhysicsWorld::cellSize(float worldUnits) { m_cellSize = std::isfinite(world
 
 void PhysicsWorld::Step() {
     BuildProxies();
+    // Room for as many pairs as last time and some: counts wobble from step to step.
+    KeepRoom(m_newPairs, m_pairs.size());
     m_newPairs.clear();
     if (!m_proxies.empty()) {
         const float cell = ChooseCellSize();
@@ -124,15 +140,21 @@ float PhysicsWorld::ChooseCellSize() {
     if (m_cellSize > 0.0f)
         return m_cellSize;
     // Twice the median extent: a typical shape fits a cell with room to move, and a few huge
-    // shapes cannot inflate the cell for everyone.
+    // shapes cannot inflate the cell for everyone. The median of an even sample of at most
+    // kCellSample shapes does as well as the exact one and costs nothing at large counts.
+    const size_t count = m_proxies.size();
+    const size_t stride = (count + kCellSample - 1) / kCellSample;
+    m_extents.clear();
+    for (size_t i = 0; i < count; i += stride)
+        m_extents.push_back(2.0f * std::max(m_proxies[i].ex, m_proxies[i].ey));
     auto middle = m_extents.begin() + static_cast<std::ptrdiff_t>(m_extents.size() / 2);
     std::nth_element(m_extents.begin(), middle, m_extents.end());
     return *middle > 0.0f ? 2.0f * *middle : 1.0f;
 }
 
 void PhysicsWorld::BuildProxies() {
+    KeepRoom(m_proxies, m_slots.size());
     m_proxies.clear();
-    m_extents.clear();
     const auto count = static_cast<uint32_t>(m_slots.size());
     for (uint32_t i = 0; i < count; ++i) {
         const Slot& slot = m_slots[i];
@@ -173,7 +195,6 @@ void PhysicsWorld::BuildProxies() {
         p.trigger = def.isTrigger;
         p.large = false;
         m_proxies.push_back(p);
-        m_extents.push_back(2.0f * std::max(p.ex, p.ey));
     }
 }
 
@@ -181,7 +202,7 @@ uint32_t PhysicsWorld::CellIndex(int64_t x, int64_t y) const {
     if (m_denseGrid) {
         if (x < m_gridX0 || y < m_gridY0 || x >= m_gridX0 + m_gridWidth || y >= m_gridY0 + m_gridHeight)
             return kNoCell;
-        return static_cast<uint32_t>((y - m_gridY0) * m_gridWidth + (x - m_gridX0));
+        return static_cast<uint32_t>((y - m_gridY0) * (m_gridWidth + 1) + (x - m_gridX0));
     }
     const uint64_t key = (uint64_t{static_cast<uint32_t>(x)} << 32) | static_cast<uint32_t>(y);
     return static_cast<uint32_t>((key * kGolden) >> (64u - m_hashBits));
@@ -224,7 +245,7 @@ void PhysicsWorld::FillGrid(float cell) {
                       m_gridHeight <= static_cast<int64_t>(4 * gridCount + 64) &&
                       m_gridWidth * m_gridHeight <= static_cast<int64_t>(4 * gridCount + 64);
         if (m_denseGrid) {
-            cellCount = static_cast<size_t>(m_gridWidth * m_gridHeight);
+            cellCount = static_cast<size_t>((m_gridWidth + 1) * (m_gridHeight + 1));
         } else {
             cellCount = PowerOfTwoAtLeast(2 * gridCount);
             m_hashBits = 0;
@@ -232,7 +253,9 @@ void PhysicsWorld::FillGrid(float cell) {
                 ++m_hashBits;
         }
     }
+    KeepRoom(m_cellStart, cellCount + 1);
     m_cellStart.assign(cellCount + 1, 0);
+    KeepRoom(m_cellOf, count);
     m_cellOf.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
         const Proxy& p = m_proxies[i];
@@ -242,88 +265,105 @@ void PhysicsWorld::FillGrid(float cell) {
     // Inclusive prefix sums give each cell's end; filling backwards leaves each its start.
     for (size_t c = 1; c <= cellCount; ++c)
         m_cellStart[c] += m_cellStart[c - 1];
-    m_sorted.resize(gridCount);
-    for (uint32_t i = 0; i < count; ++i)
-        if (!m_proxies[i].large)
-            m_sorted[--m_cellStart[m_cellOf[i]]] = m_proxies[i];
+    KeepRoom(m_order, gridCount);
+    KeepRoom(m_orderCell, gridCount);
+    KeepRoom(m_orderBounds, gridCount);
+    m_order.resize(gridCount);
+    m_orderCell.resize(gridCount);
+    m_orderBounds.resize(gridCount);
+    for (uint32_t i = count; i-- > 0;) {
+        const Proxy& p = m_proxies[i];
+        if (p.large)
+            continue;
+        const uint32_t c = m_cellOf[i];
+        const uint32_t at = --m_cellStart[c];
+        m_order[at] = i;
+        m_orderCell[at] = c;
+        m_orderBounds[at] = {p.cx - p.ex, p.cy - p.ey, p.cx + p.ex, p.cy + p.ey};
+    }
     m_cellStart[cellCount] = static_cast<uint32_t>(gridCount);
 }
 
-// The dense grid walks cell by cell: its neighbours are fixed offsets in the cell array and
-// every shape in a cell is in that cell, so no per-shape lookup or cell check is needed.
+// The dense grid sweeps the shapes in cell order. Thanks to the spare column and row, a shape's
+// candidates are two runs of the cell order: the rest of its cell with the cell to its right,
+// and the three cells of the row above. The bounding boxes of a run are compared without
+// branches (whether two boxes overlap is a coin toss the processor cannot predict), keeping
+// the hits, and only those go to the exact test.
 void PhysicsWorld::FindPairsDense() {
-    if (m_sorted.empty())
-        return; // the grid's size is left over from an earlier step
-    const int64_t width = m_gridWidth;
-    const int64_t height = m_gridHeight;
-    // Most candidates are rejected by their bounding boxes: test those inline and call out only
-    // for the rest.
-    auto testRanges = [this](uint32_t begin, uint32_t end, uint32_t otherBegin, uint32_t otherEnd) {
-        for (uint32_t i = begin; i < end; ++i) {
-            const Proxy& a = m_sorted[i];
-            for (uint32_t j = otherBegin; j < otherEnd; ++j)
-                if (BoundsOverlap(a, m_sorted[j]))
-                    TestPair(a, m_sorted[j]);
-        }
-    };
-    for (int64_t y = 0; y < height; ++y) {
-        const bool hasRowAbove = y + 1 < height;
-        for (int64_t x = 0; x < width; ++x) {
-            const auto c = static_cast<size_t>(y * width + x);
-            const uint32_t begin = m_cellStart[c];
-            const uint32_t end = m_cellStart[c + 1];
-            if (begin == end)
-                continue;
-            for (uint32_t i = begin; i + 1 < end; ++i)
-                testRanges(i, i + 1, i + 1, end);
-            if (x + 1 < width)
-                testRanges(begin, end, m_cellStart[c + 1], m_cellStart[c + 2]);
-            if (!hasRowAbove)
-                continue;
-            // The row above: up-left, up and up-right, which are consecutive cells.
-            const size_t above = c + static_cast<size_t>(width);
-            const size_t first = x > 0 ? above - 1 : above;
-            const size_t last = x + 1 < width ? above + 1 : above;
-            testRanges(begin, end, m_cellStart[first], m_cellStart[last + 1]);
+    constexpr uint32_t kChunk = 32;
+    const auto count = static_cast<uint32_t>(m_order.size());
+    const auto stride = static_cast<size_t>(m_gridWidth + 1);
+    const uint32_t* start = m_cellStart.data();
+    const uint32_t* cellOf = m_orderCell.data();
+    const Bounds* bounds = m_orderBounds.data();
+    uint32_t hits[kChunk];
+    for (uint32_t i = 0; i < count; ++i) {
+        const Bounds a = bounds[i];
+        const size_t c = cellOf[i];
+        auto sweep = [&](uint32_t begin, uint32_t end) {
+            while (begin < end) {
+                const uint32_t stop = std::min(end, begin + kChunk);
+                uint32_t found = 0;
+                for (uint32_t j = begin; j < stop; ++j) {
+                    const Bounds& b = bounds[j];
+                    hits[found] = j;
+                    found += static_cast<uint32_t>(!(a.hiX < b.loX) & !(b.hiX < a.loX) & !(a.hiY < b.loY) &
+                                                   !(b.hiY < a.loY));
+                }
+                for (uint32_t k = 0; k < found; ++k)
+                    TestPair(m_proxies[m_order[i]], m_proxies[m_order[hits[k]]]);
+                begin = stop;
+            }
+        };
+        sweep(i + 1, start[c + 2]);
+        sweep(start[c + stride - 1], start[c + stride + 2]);
+    }
+}
+
+void PhysicsWorld::TestCell(const Proxy& a, int64_t x, int64_t y) {
+    const uint32_t n = CellIndex(x, y);
+    if (n == kNoCell)
+        return;
+    const uint32_t end = m_cellStart[n + 1];
+    for (uint32_t j = m_cellStart[n]; j < end; ++j) {
+        const Proxy& b = m_proxies[m_order[j]];
+        if (b.cellX == x && b.cellY == y) // a hashed bucket may hold other cells
+            TestPair(a, b);
+    }
+}
+
+void PhysicsWorld::FindPairsHashed() {
+    static constexpr int kNeighbourX[4] = {1, -1, 0, 1};
+    static constexpr int kNeighbourY[4] = {0, 1, 1, 1};
+    const size_t cellCount = m_cellStart.size() - 1;
+    for (size_t c = 0; c < cellCount; ++c) {
+        const uint32_t end = m_cellStart[c + 1];
+        for (uint32_t i = m_cellStart[c]; i < end; ++i) {
+            const Proxy& a = m_proxies[m_order[i]];
+            for (uint32_t j = i + 1; j < end; ++j) {
+                const Proxy& b = m_proxies[m_order[j]];
+                if (b.cellX == a.cellX && b.cellY == a.cellY)
+                    TestPair(a, b);
+            }
+            for (int k = 0; k < 4; ++k)
+                TestCell(a, int64_t{a.cellX} + kNeighbourX[k], int64_t{a.cellY} + kNeighbourY[k]);
         }
     }
 }
 
 void PhysicsWorld::FindPairs(float cell) {
-    static constexpr int kNeighbourX[4] = {1, -1, 0, 1};
-    static constexpr int kNeighbourY[4] = {0, 1, 1, 1};
-    const size_t cellCount = m_denseGrid ? 0 : m_cellStart.size() - 1;
     if (m_denseGrid)
         FindPairsDense();
-    for (size_t c = 0; c < cellCount; ++c) {
-        const uint32_t end = m_cellStart[c + 1];
-        for (uint32_t i = m_cellStart[c]; i < end; ++i) {
-            const Proxy& a = m_sorted[i];
-            for (uint32_t j = i + 1; j < end; ++j) {
-                const Proxy& b = m_sorted[j];
-                if (b.cellX == a.cellX && b.cellY == a.cellY) // a hashed bucket may hold other cells
-                    TestPair(a, b);
-            }
-            for (int k = 0; k < 4; ++k) {
-                const int64_t nx = int64_t{a.cellX} + kNeighbourX[k];
-                const int64_t ny = int64_t{a.cellY} + kNeighbourY[k];
-                const uint32_t n = CellIndex(nx, ny);
-                if (n == kNoCell)
-                    continue;
-                const uint32_t nEnd = m_cellStart[n + 1];
-                for (uint32_t j = m_cellStart[n]; j < nEnd; ++j) {
-                    const Proxy& b = m_sorted[j];
-                    if (b.cellX == nx && b.cellY == ny)
-                        TestPair(a, b);
-                }
-            }
-        }
-    }
+    else
+        FindPairsHashed();
+    FindPairsOfLarge(cell);
+}
 
-    // Shapes bigger than a cell look up the cells their box (grown by a cell) covers, or every
-    // grid shape when that is fewer; and each other.
+// Shapes bigger than a cell look up the cells their box (grown by a cell) covers, or every grid
+// shape when that is fewer; and each other.
+void PhysicsWorld::FindPairsOfLarge(float cell) {
     const double inverse = 1.0 / static_cast<double>(cell);
-    const auto gridCount = static_cast<int64_t>(m_sorted.size());
+    const auto gridCount = static_cast<int64_t>(m_order.size());
     for (size_t k = 0; k < m_large.size(); ++k) {
         const Proxy& a = m_proxies[m_large[k]];
         int64_t x0 = CellCoord(double{a.cx} - a.ex - cell, inverse);
@@ -338,22 +378,12 @@ void PhysicsWorld::FindPairs(float cell) {
         }
         if (gridCount > 0 && x0 <= x1 && y0 <= y1) {
             if ((x1 - x0 + 1) * (y1 - y0 + 1) > gridCount) {
-                for (const Proxy& b : m_sorted)
-                    TestPair(a, b);
+                for (const uint32_t b : m_order)
+                    TestPair(a, m_proxies[b]);
             } else {
-                for (int64_t y = y0; y <= y1; ++y) {
-                    for (int64_t x = x0; x <= x1; ++x) {
-                        const uint32_t n = CellIndex(x, y);
-                        if (n == kNoCell)
-                            continue;
-                        const uint32_t nEnd = m_cellStart[n + 1];
-                        for (uint32_t j = m_cellStart[n]; j < nEnd; ++j) {
-                            const Proxy& b = m_sorted[j];
-                            if (b.cellX == x && b.cellY == y)
-                                TestPair(a, b);
-                        }
-                    }
-                }
+                for (int64_t y = y0; y <= y1; ++y)
+                    for (int64_t x = x0; x <= x1; ++x)
+                        TestCell(a, x, y);
             }
         }
         for (size_t other = k + 1; other < m_large.size(); ++other)
@@ -392,8 +422,15 @@ void PhysicsWorld::TestPair(const Proxy& pa, const Proxy& pb) {
 // previous step's table began, and a previous pair not met again ended. Only the (few) begins and
 // ends are sorted, so that they come in creation order.
 void PhysicsWorld::DiffPairs() {
-    m_newPairIndex.assign(PowerOfTwoAtLeast(2 * m_newPairs.size()), 0);
+    const size_t tableSize = PowerOfTwoAtLeast(2 * m_newPairs.size());
+    KeepRoom(m_newPairIndex, tableSize);
+    m_newPairIndex.assign(tableSize, 0);
+    KeepRoom(m_kept, m_pairs.size());
     m_kept.assign(m_pairs.size(), 0);
+    // Begins are at most the new pairs, ends at most the old ones.
+    KeepRoom(m_scratch, std::max(m_newPairs.size(), m_pairs.size()));
+    KeepRoom(m_begins, m_newPairs.size());
+    KeepRoom(m_ends, m_pairs.size());
     m_scratch.clear();
     const size_t newSize = m_newPairIndex.size();
     const size_t oldSize = m_pairIndex.size();

@@ -114,7 +114,7 @@ private:
         uint32_t generation = 1;
         uint32_t serial = 0; // creation number; 0 while the slot is free
     };
-    // One enabled shape as seen by a step.
+    // One enabled shape as seen by a step: what the exact test and the pair record need.
     struct Proxy {
         float cx, cy;   // centre
         float ex, ey;   // half extents of the bounding box
@@ -128,6 +128,11 @@ private:
         ShapeType type;
         bool trigger;
         bool large; // bigger than a cell: queries the grid instead of entering it
+    };
+    // A grid shape's bounding box, kept apart from its proxy in cell order: the candidate sweep
+    // reads nothing else, so it streams through 16 bytes a shape.
+    struct Bounds {
+        float loX, loY, hiX, hiY;
     };
     struct Pair {
         uint64_t key; // (lower serial << 32) | higher serial
@@ -143,6 +148,10 @@ private:
     void FillGrid(float cell);
     void FindPairs(float cell);
     void FindPairsDense();
+    void FindPairsHashed();
+    void FindPairsOfLarge(float cell);
+    // Tests the shapes of the grid cell (x, y) against `a`.
+    void TestCell(const Proxy& a, int64_t x, int64_t y);
     void TestPair(const Proxy& a, const Proxy& b);
     void DiffPairs();
     // Index of the grid cell (x, y) in m_cellStart, or kNoCell when the dense grid lacks it.
@@ -156,18 +165,22 @@ private:
     float m_cellSize = 0.0f;
 
     // The grid: dense over the occupied cells when they are few enough, otherwise hashed into
-    // 2^m_hashBits buckets (shapes far apart).
+    // 2^m_hashBits buckets (shapes far apart). The dense grid's rows are m_gridWidth + 1 cells
+    // long and it has one row more than it needs: the spare column and row stay empty, so every
+    // cell has all the neighbours the sweep reads, without edge tests.
     bool m_denseGrid = true;
     int64_t m_gridX0 = 0, m_gridY0 = 0, m_gridWidth = 0, m_gridHeight = 0;
     unsigned m_hashBits = 0;
 
     // Step buffers, kept between steps so that a steady-state step allocates nothing.
     std::vector<Proxy> m_proxies;
-    std::vector<float> m_extents;      // larger side of each proxy's bounding box, for the cell size
+    std::vector<float> m_extents;      // larger side of a sample of proxies' boxes, for the cell size
     std::vector<uint32_t> m_large;     // proxies bigger than a cell, which query the grid instead
-    std::vector<uint32_t> m_cellStart; // per cell (or bucket), where its proxies begin in m_sorted
-    std::vector<Proxy> m_sorted;       // the grid's proxies ordered by cell
+    std::vector<uint32_t> m_cellStart; // per cell (or bucket), where its proxies begin in cell order
     std::vector<uint32_t> m_cellOf;    // per proxy, its cell (or bucket) index
+    std::vector<uint32_t> m_order;     // the grid's proxies in cell order (indices into m_proxies)
+    std::vector<uint32_t> m_orderCell; // per entry of m_order, its cell
+    std::vector<Bounds> m_orderBounds; // per entry of m_order, its bounding box
     std::vector<Pair> m_pairs;         // touching after the last step
     std::vector<Pair> m_newPairs;      // being found by the current step
     std::vector<uint32_t> m_pairIndex; // open-addressing index of m_pairs by key (index + 1, 0 empty)

@@ -258,3 +258,37 @@ TEST(PhysicsWorldDifferential, GridMatchesAllPairsOverRandomShapes) {
         }
     }
 }
+
+// Circles on a lattice touch their four side neighbours exactly at the edge, with centres on cell
+// borders and at both edges of the occupied grid: every side pair must be found once, whether the
+// shapes fit the cells, fill them exactly, or are too big and query the grid instead.
+TEST(PhysicsWorldDifferential, LatticeTouchingAtCellBordersFindsEveryPairOnce) {
+    constexpr int kSide = 20;
+    for (const float cell : {0.0f, 0.5f, 0.75f, 0.25f}) {
+        for (const float origin : {0.0f, -7.5f}) {
+            PhysicsLayers layers;
+            PhysicsWorld world(layers);
+            world.cellSize(cell);
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x)
+                    world.CreateShape(Circle(
+                        0.25f, {origin + 0.5f * static_cast<float>(x), origin + 0.5f * static_cast<float>(y)},
+                        static_cast<uint64_t>(y * kSide + x)));
+            world.Step();
+            std::set<OwnerPair> found;
+            for (const auto& c : world.beginContacts())
+                EXPECT_TRUE(found.emplace(std::minmax(c.ownerA, c.ownerB)).second)
+                    << "cell " << cell << " twice";
+            std::set<OwnerPair> expected;
+            for (uint64_t y = 0; y < kSide; ++y) {
+                for (uint64_t x = 0; x < kSide; ++x) {
+                    if (x + 1 < kSide)
+                        expected.emplace(y * kSide + x, y * kSide + x + 1);
+                    if (y + 1 < kSide)
+                        expected.emplace(y * kSide + x, (y + 1) * kSide + x);
+                }
+            }
+            EXPECT_EQ(found, expected) << "cell " << cell << " origin " << origin;
+        }
+    }
+}
