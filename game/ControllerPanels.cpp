@@ -1,6 +1,7 @@
 #include "game/ControllerPanels.h"
 
 #include "engine/device/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventInterfaces.h"
@@ -29,6 +30,27 @@ public:
 private:
     Engine::Ref<UIController> m_panel;
 };
+
+// Registers the panels' own shapes, leaving a sprite the game registered under a name alone.
+void RegisterSprites() {
+    auto add = [](const char* name, Engine::SpriteShape shape, float thickness, float corner) {
+        if (Engine::SpriteRegistry::Find(name) != nullptr)
+            return;
+        Engine::SpriteDesc desc;
+        desc.name = name;
+        desc.shape = shape;
+        desc.thickness = thickness;
+        desc.cornerRadius = corner;
+        desc.pixelWidth = desc.pixelHeight = 128;
+        Engine::SpriteRegistry::Register(desc);
+    };
+    add(ControllerSprites::BUTTON, Engine::SpriteShape::RoundedBox, 0.0f, 0.35f);
+    add(ControllerSprites::PAD_BASE, Engine::SpriteShape::Ring, 0.08f, 0.0f);
+    add(ControllerSprites::PAD_KNOB, Engine::SpriteShape::Circle, 0.0f, 0.0f);
+}
+
+// The glyph on each arrow button, indexed by MOVE_DIRECTION.
+constexpr std::array<const char*, 4> kArrowGlyphs{"\u25C0", "\u25B6", "\u25B2", "\u25BC"};
 
 // The player-facing name of each controller, indexed by TYPE.
 constexpr std::array<const char*, 3> kTypeLabels{"Arrows", "Pad", "Tilt"};
@@ -96,6 +118,7 @@ RectTransform* MakeSwitch(UIController* panel, const ControllerPanelsDesc& desc)
 
 ControllerPanels::Built ControllerPanels::Build(Engine::UI::Canvas& canvas,
                                                 const ControllerPanelsDesc& desc) {
+    RegisterSprites();
     Built built;
     built.canvas = &canvas;
     Engine::SceneObject* rootObject = Engine::UI::CreateUIObject("ControllerPanels", canvas.transform());
@@ -113,6 +136,7 @@ ControllerPanels::Built ControllerPanels::Build(Engine::UI::Canvas& canvas,
             MakeImage(arrowNames[i], arrows->transform(), desc.arrowSprite, desc.arrowColor);
         auto* button = object->AddComponent<UIControllerArrowButton>();
         button->m_eDirection = static_cast<Dir>(i);
+        MakeLabel(object->transform(), kArrowGlyphs[i], desc.labelColor, 56);
         built.arrows[i] = button;
     }
 

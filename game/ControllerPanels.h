@@ -27,16 +27,24 @@ class Image;
 
 namespace Zibber {
 
+// The panels' own sprite names: a rounded button, the pad's ring and its knob.
+namespace ControllerSprites {
+inline constexpr const char* BUTTON = "ControllerButton";
+inline constexpr const char* PAD_BASE = "ControllerPadBase";
+inline constexpr const char* PAD_KNOB = "ControllerPadKnob";
+} // namespace ControllerSprites
+
 // What the panels look like and how the pad and tilt behave; the defaults give a usable set.
 struct ControllerPanelsDesc {
-    // Sprite names from the sprite registry; empty draws a plain colour.
-    std::string arrowSprite;
-    std::string padBaseSprite;
-    std::string padKnobSprite;
-    std::string switchSprite;
+    // Sprite names from the sprite registry; empty draws a plain colour. The defaults name the
+    // panels' own shapes, which Build registers unless a sprite of that name exists already.
+    std::string arrowSprite = ControllerSprites::BUTTON;
+    std::string padBaseSprite = ControllerSprites::PAD_BASE;
+    std::string padKnobSprite = ControllerSprites::PAD_KNOB;
+    std::string switchSprite = ControllerSprites::BUTTON;
     // Colours of the arrow buttons, the pad's base and knob, and the switch buttons.
-    Engine::Color arrowColor{1.0f, 1.0f, 1.0f, 0.55f};
-    Engine::Color padBaseColor{1.0f, 1.0f, 1.0f, 0.25f};
+    Engine::Color arrowColor{1.0f, 1.0f, 1.0f, 0.35f};
+    Engine::Color padBaseColor{1.0f, 1.0f, 1.0f, 0.45f};
     Engine::Color padKnobColor{1.0f, 1.0f, 1.0f, 0.7f};
     Engine::Color switchColor{0.15f, 0.15f, 0.2f, 0.8f};
     Engine::Color labelColor = Engine::Color::white();

@@ -1,10 +1,13 @@
-// Runs the real zibber command twice over one data folder: the controller chosen in the first
-// run is the one that shows in the second.
+// Runs the real zibber command over a data folder: the controller chosen in one run is the one
+// that shows in the next, and touches on the shown panel steer the hero of the game scene.
 #include "platform/storage/PrefsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/math/Math.h"
+
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +69,39 @@ TEST(ControllerRestartTest, AnUnknownNameIsRefusedAndChangesNothing) {
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.output.find("unknown controller"), std::string::npos) << refused.output;
     EXPECT_EQ(RunZibber(data.path(), "").output, "controller: gyro\n");
+}
+
+// The hero's position from a line "hero: X Y"; NaN when there is none.
+Engine::Vector2 HeroOf(const std::string& output) {
+    const std::size_t at = output.find("hero: ");
+    Engine::Vector2 hero{std::nanf(""), std::nanf("")};
+    if (at != std::string::npos)
+        std::sscanf(output.c_str() + at, "hero: %f %f", &hero.x, &hero.y);
+    return hero;
+}
+
+TEST(ControllerSteerTest, TouchesOnTheShownPanelMoveTheHero) {
+    // A run at 3 units per second (0.05 a frame) inside the 720 x 1280 screen's circle of radius 2;
+    // the finger lands, slides for 4 frames, then stays for --frames frames.
+    struct Case {
+        const char* args;
+        Engine::Vector2 hero;
+    };
+    const Case cases[] = {
+        {"--choose arrow --hold left --frames 30", {-1.75f, 0.0f}}, // held from the landing: 35 frames
+        {"--choose arrow --hold up --frames 60", {0.0f, 2.0f}},     // held onto the circle's edge
+        {"--choose pad --drag 0.5 0 --frames 60", {1.5625f, 0.0f}}, // out to half speed, then 60 frames
+        {"--choose pad --drag 0.05 0 --frames 60", {0.0f, 0.0f}},   // inside the dead zone
+        {"--choose gyro --hold up --frames 30", {0.0f, 0.0f}},      // no arrows on the tilt panel
+    };
+    DataFolder data;
+    for (const Case& c : cases) {
+        const RunResult run = RunZibber(data.path(), c.args);
+        ASSERT_EQ(run.exitCode, 0) << c.args << "\n" << run.output;
+        const Engine::Vector2 hero = HeroOf(run.output);
+        EXPECT_NEAR(hero.x, c.hero.x, 0.02f) << c.args << "\n" << run.output;
+        EXPECT_NEAR(hero.y, c.hero.y, 0.02f) << c.args << "\n" << run.output;
+    }
 }
 
 } // namespace
