@@ -52,18 +52,27 @@ void LayoutFrom(SceneObject* object, const Canvas* owner, const Rect* parentRect
                 std::vector<LayoutController*>& controllers) {
     if (!object->activeInHierarchy() || IsNestedCanvas(object, owner))
         return;
-    Rect own;
-    const Rect* forChildren = nullptr;
-    if (RectTransform* rect = detail::Find<RectTransform>(object)) {
-        own = rect->ApplyIn(parentRect);
-        forChildren = &own;
-    }
+    RectTransform* rect = detail::Find<RectTransform>(object);
+    if (rect != nullptr)
+        rect->ApplyIn(parentRect);
+    const std::size_t first = controllers.size();
     for (Component* component : object->components()) {
         auto* controller = detail::As<LayoutController>(component);
-        if (controller != nullptr && component->isActiveAndEnabled()) {
-            controller->SetLayout();
+        if (controller != nullptr && component->isActiveAndEnabled())
             controllers.push_back(controller);
-        }
+    }
+    std::stable_sort(controllers.begin() + static_cast<std::ptrdiff_t>(first), controllers.end(),
+                     [](const LayoutController* a, const LayoutController* b) {
+                         return a->layoutOrder() < b->layoutOrder();
+                     });
+    for (std::size_t i = first; i < controllers.size(); ++i)
+        controllers[i]->SetLayout();
+    // A fitter may have resized the rectangle: its children are placed in the final one.
+    Rect own;
+    const Rect* forChildren = nullptr;
+    if (rect != nullptr) {
+        own = rect->RectIn(parentRect);
+        forChildren = &own;
     }
     const Transform* t = object->transform();
     for (int i = 0; i < t->childCount(); ++i)

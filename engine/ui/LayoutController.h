@@ -8,6 +8,9 @@ namespace Engine::UI {
 class LayoutController {
 public:
     virtual ~LayoutController() = default;
+    // Controllers of one object run by this order, lowest first (a size fitter, 0, before the
+    // layout groups, 1, that place children inside the fitted size).
+    virtual int layoutOrder() const { return 1; }
     // Places the children.
     virtual void SetLayout() {}
     // Runs once every controller of the canvas has placed its children.

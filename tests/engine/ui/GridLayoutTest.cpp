@@ -1,6 +1,9 @@
 #include "UiFixture.h"
 
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 
 #include <vector>
 
@@ -83,6 +86,44 @@ TEST_F(UiTest, GridPreferredSizeHoldsEveryActiveChild) {
     EXPECT_EQ(grid->preferredSize(), (Vector2{220.0f, 7.0f + 3.0f + 150.0f + 10.0f}));
     Runtime::Step(); // every frame lays the canvases out, without an explicit update
     EXPECT_EQ(CellCorners(rect)[3], (Vector2{115.0f, 62.0f}));
+}
+
+TEST_F(UiTest, AFitterSizesAListToItsGridAndTheScrollViewFollows) {
+    Canvas* canvas = MakeCanvas();
+    Image* view = MakeImage(canvas, "View", {0.0f, 0.0f}, {400.0f, 400.0f}); // y 760..1160
+    auto* scroll = view->sceneObject()->AddComponent<ScrollRect>();
+    scroll->movementType(ScrollRect::MovementType::Clamped);
+    RectTransform* content = MakeRect(view, "Content", {0.5f, 1.0f}, {}, {400.0f, 10.0f}, {0.5f, 1.0f});
+    auto* grid = content->sceneObject()->AddComponent<Grid>();
+    auto* fitter = content->sceneObject()->AddComponent<ContentSizeFitter>(); // added later, runs first
+    fitter->verticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    grid->cellSize({400.0f, 100.0f});
+    grid->constraint(Grid::Constraint::FixedColumnCount);
+    grid->constraintCount(1);
+    scroll->content(content);
+    std::vector<SceneObject*> rows;
+    for (int i = 0; i < 6; ++i)
+        rows.push_back(MakeImage(content, "Row", {}, {10.0f, 10.0f})->sceneObject());
+    Runtime::Step();
+    EXPECT_FLOAT_EQ(content->rect().height, 600.0f);
+    EXPECT_EQ(CellCorners(content)[5], (Vector2{0.0f, 500.0f}));
+
+    scroll->verticalNormalizedPosition(0.0f); // the bottom end
+    EXPECT_NEAR(content->anchoredPosition().y, 200.0f, 1e-3f);
+    for (int i = 0; i < 4; ++i)
+        rows[static_cast<std::size_t>(i)]->SetActive(false);
+    Runtime::Step(); // two rows left: shorter than the view, back to the top
+    EXPECT_FLOAT_EQ(content->rect().height, 200.0f);
+    EXPECT_NEAR(content->anchoredPosition().y, 0.0f, 1e-3f);
+
+    Text* label = MakeRect(canvas, "Badge", {0.5f, 0.5f}, {}, {10.0f, 10.0f})->sceneObject()->AddComponent<Text>();
+    label->fontSize(10);
+    label->text("twelve chars");
+    auto* labelFit = label->sceneObject()->AddComponent<ContentSizeFitter>();
+    labelFit->horizontalFit(ContentSizeFitter::FitMode::PreferredSize);
+    labelFit->verticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    Runtime::Step();
+    EXPECT_EQ(label->rectTransform()->rect().size(), (Vector2{60.0f, 10.0f}));
 }
 
 } // namespace
