@@ -76,12 +76,14 @@ void Place(RectTransform* rect, Vector2 anchor, Vector2 position, Vector2 size) 
     rect->anchoredPosition(position);
 }
 
+// An image under `parent`; `takesHits` false lets touches pass through to what lies below.
 Engine::SceneObject* MakeImage(const char* name, Engine::Transform* parent, const std::string& sprite,
-                               Engine::Color color) {
+                               Engine::Color color, bool takesHits = true) {
     Engine::SceneObject* object = Engine::UI::CreateUIObject(name, parent);
     auto* image = object->AddComponent<Engine::UI::Image>();
     image->sprite(sprite);
     image->color(color);
+    image->raycastTarget(takesHits);
     return object;
 }
 
@@ -142,12 +144,12 @@ ControllerPanels::Built ControllerPanels::Build(Engine::UI::Canvas& canvas,
 
     // The touch area is an invisible image so it takes the touches over its whole rectangle.
     Engine::SceneObject* area = MakeImage("TouchArea", pad->transform(), {}, Engine::Color::clear());
-    Engine::SceneObject* base = MakeImage("Base", area->transform(), desc.padBaseSprite, desc.padBaseColor);
+    Engine::SceneObject* base =
+        MakeImage("Base", area->transform(), desc.padBaseSprite, desc.padBaseColor, false);
     Place(Rect(base), {0.5f, 0.5f}, Vector2::zero(), {desc.padBaseSize, desc.padBaseSize});
-    Rect(base)->sceneObject()->GetComponent<Engine::UI::Image>()->raycastTarget(false);
-    Engine::SceneObject* knob = MakeImage("Knob", base->transform(), desc.padKnobSprite, desc.padKnobColor);
+    Engine::SceneObject* knob =
+        MakeImage("Knob", base->transform(), desc.padKnobSprite, desc.padKnobColor, false);
     Place(Rect(knob), {0.5f, 0.5f}, Vector2::zero(), {desc.padKnobSize, desc.padKnobSize});
-    knob->GetComponent<Engine::UI::Image>()->raycastTarget(false);
     auto* stick = area->AddComponent<UIControllerVirtualPad>();
     stick->m_tranTouchArea = Rect(area);
     stick->m_tranStickRange = Rect(base);
