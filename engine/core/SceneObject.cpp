@@ -9,7 +9,6 @@ namespace Engine {
 // ---- Component ----
 
 Ref<SceneObject> Component::sceneObjectRef() const { return Ref<SceneObject>(m_object); }
-Transform* Component::transform() const { return m_object->transform(); }
 const std::string& Component::name() const { return m_object->name(); }
 bool Component::isActiveAndEnabled() const { return m_enabled && m_awoken && m_object->activeInHierarchy(); }
 void Component::SetEnabledInternal(bool enabled) { World::Get().SetEnabled(this, enabled); }
@@ -44,13 +43,13 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return Unscale(m_localRotation.inverse() * (inParent - m_localPosition), m_localScale);
 }
 
-Vector3 Transform::position() const { return m_parent ? m_parent->TransformPoint(m_localPosition) : m_localPosition; }
-void Transform::position(Vector3 value) { m_localPosition = m_parent ? m_parent->InverseTransformPoint(value) : value; }
-Quaternion Transform::rotation() const { return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation; }
+Vector3 Transform::ParentedPosition() const { return m_parent->TransformPoint(m_localPosition); }
+void Transform::SetParentedPosition(Vector3 value) { m_localPosition = m_parent->InverseTransformPoint(value); }
+Quaternion Transform::ParentedRotation() const { return m_parent->rotation() * m_localRotation; }
 void Transform::rotation(Quaternion value) {
     m_localRotation = m_parent ? m_parent->rotation().inverse() * value : value;
 }
-Vector3 Transform::lossyScale() const { return m_parent ? Scale(m_parent->lossyScale(), m_localScale) : m_localScale; }
+Vector3 Transform::ParentedLossyScale() const { return Scale(m_parent->lossyScale(), m_localScale); }
 
 void Transform::up(Vector3 direction) {
     const Vector3 to = direction.normalized();

@@ -137,15 +137,20 @@ public:
     Vector3 localScale() const { return m_localScale; }
     void localScale(Vector3 value) { m_localScale = value; }
 
-    // In world space.
-    Vector3 position() const;
-    void position(Vector3 value);
-    Quaternion rotation() const;
+    // In world space. Roots answer from their local state inline; children go up the hierarchy.
+    Vector3 position() const { return m_parent ? ParentedPosition() : m_localPosition; }
+    void position(Vector3 value) {
+        if (m_parent)
+            SetParentedPosition(value);
+        else
+            m_localPosition = value;
+    }
+    Quaternion rotation() const { return m_parent ? ParentedRotation() : m_localRotation; }
     void rotation(Quaternion value);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void eulerAngles(Vector3 degrees) { rotation(Quaternion::Euler(degrees)); }
     // Product of the scales up the hierarchy (exact without rotated, non-uniform parents).
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return m_parent ? ParentedLossyScale() : m_localScale; }
     // The local up axis (+y) in world space; setting it turns the object the shortest way.
     Vector3 up() const { return rotation() * Vector3::up(); }
     void up(Vector3 direction);
@@ -186,6 +191,12 @@ public:
 private:
     friend class World;
     friend class SceneObject;
+    // The world-space getters and setter for a transform with a parent.
+    Vector3 ParentedPosition() const;
+    void SetParentedPosition(Vector3 value);
+    Quaternion ParentedRotation() const;
+    Vector3 ParentedLossyScale() const;
+
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::one();
@@ -350,6 +361,8 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
     detail::CollectInChildren(this, includeInactive, found, false);
     return found;
 }
+
+inline Transform* Component::transform() const { return m_object->transform(); }
 
 template <class T>
 T* Component::GetComponent() const { return m_object->GetComponent<T>(); }
