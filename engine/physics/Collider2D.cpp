@@ -8,9 +8,14 @@
 namespace Engine {
 
 ShapeDef Collider2D::WorldShape() const {
+    ShapeDef def;
+    PlaceShape(def);
+    return def;
+}
+
+void Collider2D::PlaceShape(ShapeDef& def) const {
     const Transform* t = transform();
     const Vector3 scale = t->lossyScale();
-    ShapeDef def;
     def.type = m_type;
     def.position = (m_offset == Vector2::zero() ? t->position() : t->TransformPoint(Vector3(m_offset))).xy();
     if (m_type == ShapeType::Circle) {
@@ -23,7 +28,6 @@ ShapeDef Collider2D::WorldShape() const {
     def.layer = sceneObject()->layer();
     def.owner = (uint64_t{handle().slot} << 32) | handle().generation;
     def.isTrigger = m_isTrigger;
-    return def;
 }
 
 void Collider2D::OnEnable() { Physics2D::Register(this); }

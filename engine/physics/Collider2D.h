@@ -44,6 +44,9 @@ protected:
 
 private:
     friend class Physics2D;
+    // Writes WorldShape() into `def`, leaving its enabled switch alone (the step's sync).
+    void PlaceShape(ShapeDef& def) const;
+
     ShapeType m_type;
     bool m_isTrigger = true;
     Vector2 m_offset;

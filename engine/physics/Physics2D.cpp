@@ -58,7 +58,8 @@ void Physics2D::Simulate() {
         return;
     for (const Ref<Collider2D>& ref : state.colliders) {
         if (const Collider2D* collider = ref.Get())
-            state.world.SetShape(collider->m_shape, collider->WorldShape());
+            if (ShapeDef* def = state.world.EditShape(collider->m_shape))
+                collider->PlaceShape(*def);
     }
     state.world.Step();
 

@@ -99,11 +99,6 @@ void PhysicsWorld::DestroyShape(ShapeId id) {
     --m_liveCount;
 }
 
-bool PhysicsWorld::IsValid(ShapeId id) const {
-    return id.generation != 0 && id.index < m_slots.size() && m_slots[id.index].serial != 0 &&
-           m_slots[id.index].generation == id.generation;
-}
-
 const ShapeDef* PhysicsWorld::GetShape(ShapeId id) const { return IsValid(id) ? &m_slots[id.index].def : nullptr; }
 
 void PhysicsWorld::SetShape(ShapeId id, const ShapeDef& def) {
@@ -257,10 +252,16 @@ void PhysicsWorld::FillGrid(float cell) {
     m_cellStart.assign(cellCount + 1, 0);
     KeepRoom(m_cellOf, count);
     m_cellOf.resize(count);
+    // Every grid shape lies inside the dense grid's bounds, so its cell needs no range test.
+    const int64_t stride = m_gridWidth + 1;
     for (uint32_t i = 0; i < count; ++i) {
         const Proxy& p = m_proxies[i];
-        if (!p.large)
-            ++m_cellStart[m_cellOf[i] = CellIndex(p.cellX, p.cellY)];
+        if (p.large)
+            continue;
+        const uint32_t c = m_denseGrid ? static_cast<uint32_t>((p.cellY - m_gridY0) * stride + (p.cellX - m_gridX0))
+                                       : CellIndex(p.cellX, p.cellY);
+        m_cellOf[i] = c;
+        ++m_cellStart[c];
     }
     // Inclusive prefix sums give each cell's end; filling backwards leaves each its start.
     for (size_t c = 1; c <= cellCount; ++c)

@@ -76,13 +76,19 @@ public:
     // Removes a shape; its contacts are reported as ended by the next Step(). Stale ids are ignored.
     void DestroyShape(ShapeId id);
     // Whether the id names a live shape of this world.
-    bool IsValid(ShapeId id) const;
+    bool IsValid(ShapeId id) const {
+        return id.generation != 0 && id.index < m_slots.size() && m_slots[id.index].serial != 0 &&
+               m_slots[id.index].generation == id.generation;
+    }
     // Number of live shapes (enabled or not).
     int shapeCount() const { return m_liveCount; }
 
     // The shape's definition, or nullptr for a stale id. Transient: valid until the next
     // CreateShape or DestroyShape.
     const ShapeDef* GetShape(ShapeId id) const;
+    // The shape's definition to change in place (as SetShape would), or nullptr for a stale id.
+    // Transient: valid until the next CreateShape or DestroyShape.
+    ShapeDef* EditShape(ShapeId id) { return IsValid(id) ? &m_slots[id.index].def : nullptr; }
     // Replaces a shape's definition; stale ids are ignored. Changes take effect at the next Step().
     void SetShape(ShapeId id, const ShapeDef& def);
     // Moves a shape's centre (world units); stale ids are ignored.
