@@ -28,13 +28,6 @@ bool Within(const Rect& bounds, Vector2 p) {
            p.y <= bounds.yMax() + slack;
 }
 
-bool IsAncestorOrSelf(const SceneObject* ancestor, const SceneObject* object) {
-    for (const Transform* node = object->transform(); node != nullptr; node = node->parent())
-        if (node->sceneObject() == ancestor)
-            return true;
-    return false;
-}
-
 SceneObject* ParentOf(const SceneObject* object) {
     const Transform* parent = object->transform()->parent();
     return parent != nullptr ? parent->sceneObject() : nullptr;
@@ -68,7 +61,11 @@ void EventSystem::OnDisable() {
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const Ref<EventSystem>& ref) { return ref == self || !ref; }),
                list.end());
-    m_pointers.clear();
+    // Handlers may switch the event system off while it walks its pointers: forget them after.
+    if (m_processing)
+        m_forgetPointers = true;
+    else
+        m_pointers.clear();
     m_mouseActive = false;
 }
 
@@ -115,6 +112,18 @@ bool EventSystem::RaycastUpdated(Vector2 screenPoint, RaycastResult& result) {
 }
 
 void EventSystem::Process() {
+    if (m_processing)
+        return;
+    m_processing = true;
+    ProcessPointers();
+    m_processing = false;
+    if (m_forgetPointers) {
+        m_forgetPointers = false;
+        m_pointers.clear();
+    }
+}
+
+void EventSystem::ProcessPointers() {
     Canvas::ForceUpdateCanvases();
     std::set<int> seen;
     for (int i = 0; i < Input::touchCount(); ++i) {
@@ -128,6 +137,8 @@ void EventSystem::Process() {
         }
         seen.insert(touch.fingerId);
         ProcessPointer(it->second, touch.position, began, ended, true);
+        if (!isActiveAndEnabled())
+            return; // a handler switched the event system off
         if (ended)
             m_pointers.erase(touch.fingerId);
     }
@@ -240,20 +251,26 @@ void EventSystem::Drag(PointerEventData& data) {
 }
 
 void EventSystem::HoverTo(PointerEventData& data, SceneObject* target) {
-    SceneObject* old = data.pointerEnter.Get();
-    if (old == target)
+    if (target != nullptr && data.pointerEnter.Get() == target)
         return;
-    // Leave from the old object up to (not including) the first ancestor shared with the new one.
-    SceneObject* common = nullptr;
-    if (old != nullptr && target != nullptr)
-        for (SceneObject* node = old; node != nullptr && common == nullptr; node = ParentOf(node))
-            if (IsAncestorOrSelf(node, target))
-                common = node;
-    for (SceneObject* node = old; node != nullptr && node != common; node = ParentOf(node))
-        Execute<IPointerExitHandler>(node, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    std::vector<Ref<SceneObject>> chain;
+    for (SceneObject* node = target; node != nullptr; node = ParentOf(node))
+        chain.emplace_back(node);
+    auto contains = [](const std::vector<Ref<SceneObject>>& list, const Ref<SceneObject>& ref) {
+        return std::find(list.begin(), list.end(), ref) != list.end();
+    };
+    // Leave what the pointer is no longer over, deepest first (a destroyed object is skipped, its
+    // ancestors still hear it), then enter what it newly is over, deepest first.
+    const std::vector<Ref<SceneObject>> before = std::move(data.hovered);
+    data.hovered.clear();
+    for (const Ref<SceneObject>& old : before)
+        if (!contains(chain, old))
+            Execute<IPointerExitHandler>(old.Get(), [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
     data.pointerEnter = Ref<SceneObject>(target);
-    for (SceneObject* node = target; node != nullptr && node != common; node = ParentOf(node))
-        Execute<IPointerEnterHandler>(node, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+    data.hovered = chain;
+    for (const Ref<SceneObject>& now : chain)
+        if (!contains(before, now))
+            Execute<IPointerEnterHandler>(now.Get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
 }
 
 } // namespace Engine::UI

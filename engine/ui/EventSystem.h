@@ -73,6 +73,7 @@ protected:
     void OnDisable() override;
 
 private:
+    void ProcessPointers();
     void ProcessPointer(PointerEventData& data, Vector2 position, bool pressed, bool released, bool lifted);
     void Press(PointerEventData& data, SceneObject* target);
     void Release(PointerEventData& data, SceneObject* target);
@@ -87,6 +88,8 @@ private:
     bool m_mouseActive = false;
     Vector2 m_lastMouse;
     HookId m_hook = 0;
+    bool m_processing = false;
+    bool m_forgetPointers = false;
 };
 
 // ---- implementation ----

@@ -7,6 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
 
+#include <vector>
+
 namespace Engine {
 class Camera;
 }
@@ -41,6 +43,8 @@ struct PointerEventData : BaseEventData {
     bool dragging = false;              // a drag began and has not ended
     bool useDragThreshold = true;       // a drag begins only past the event system's threshold
     int clickCount = 0;                 // clicks of this press sequence
+    // The objects the pointer is over: the entered object first, then its ancestors.
+    std::vector<Ref<SceneObject>> hovered;
 };
 
 } // namespace Engine::UI

@@ -156,13 +156,48 @@ TEST_F(UiTest, HoverMovesBetweenSiblingsWithoutLeavingTheirParent) {
 TEST_F(UiTest, AnObjectDestroyedWhilePressedGetsNoFurtherCalls) {
     Log log;
     Canvas* canvas = MakeCanvas();
-    Image* target = MakeImage(canvas, "Target", {0.0f, 0.0f}, {200.0f, 200.0f});
+    Image* frame = MakeImage(canvas, "Frame", {0.0f, 0.0f}, {400.0f, 400.0f});
+    frame->sceneObject()->AddComponent<PointerProbe>("frame", log);
+    Image* target = MakeImage(frame, "Target", {0.0f, 0.0f}, {200.0f, 200.0f});
     target->sceneObject()->AddComponent<PointerProbe>("t", log);
     Down({540.0f, 960.0f});
     Destroy(target->sceneObject());
     Runtime::Step(); // torn down at the end of this frame
     Up({540.0f, 960.0f});
-    EXPECT_EQ(log, (Log{"t:enter", "t:down"}));
+    // The frame still hears the lifted finger leave.
+    EXPECT_EQ(log, (Log{"t:enter", "frame:enter", "t:down", "frame:exit"}));
+}
+
+TEST_F(UiTest, AHandlerMaySwitchTheEventSystemOffAndDestroyWhatIsHovered) {
+    Log log;
+    Canvas* canvas = MakeCanvas();
+    Image* panel = MakeImage(canvas, "Panel", {0.0f, 0.0f}, {400.0f, 400.0f});
+    panel->sceneObject()->AddComponent<PointerProbe>("panel", log);
+    Image* close = MakeImage(panel, "Close", {0.0f, 0.0f}, {100.0f, 100.0f});
+    close->sceneObject()->AddComponent<PointerProbe>("close", log);
+    auto* button = close->sceneObject()->AddComponent<Button>();
+    button->onClick().AddListener([&] {
+        Destroy(close->sceneObject());
+        events->sceneObject()->SetActive(false); // mid-dispatch
+    });
+    InputFeed::TouchDown(1, {540.0f, 960.0f});
+    Runtime::Step();
+    InputFeed::TouchDown(2, {545.0f, 960.0f}); // a second finger that must not be walked after the stop
+    InputFeed::TouchUp(1, {540.0f, 960.0f});
+    Runtime::Step();
+    EXPECT_EQ(EventSystem::current(), nullptr);
+    InputFeed::TouchUp(2, {545.0f, 960.0f}); // lifts unseen
+    Runtime::Step();
+    events->sceneObject()->SetActive(true);
+    InputFeed::MouseMove({10.0f, 10.0f}); // the mouse arrives, over nothing
+    Runtime::Step();
+    InputFeed::MouseMove({540.0f, 960.0f}); // where the destroyed button was
+    Runtime::Step();
+    InputFeed::MouseMove({10.0f, 10.0f});
+    Runtime::Step();
+    // The lifted finger leaves before the dispatch stops; the second finger is never walked.
+    EXPECT_EQ(log, (Log{"close:enter", "panel:enter", "close:down", "close:up", "close:click", "close:exit",
+                        "panel:exit", "panel:enter", "panel:exit"}));
 }
 
 TEST_F(UiTest, ButtonsClickAndTintByState) {
