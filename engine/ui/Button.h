@@ -9,6 +9,7 @@ namespace Engine::UI {
 
 class Button : public Selectable, public IPointerClickHandler {
 public:
+    // Made by AddComponent, usually beside its Image.
     Button() = default;
 
     // The click listeners; add and remove freely.

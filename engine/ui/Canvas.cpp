@@ -81,8 +81,9 @@ void LayoutFrom(SceneObject* object, const Canvas* owner, const Rect* parentRect
 
 // Collects the drawables depth first, carrying each object's world placement and rectangle down
 // so no transform climbs to the root on its own.
-void CollectFrom(SceneObject* object, const Canvas* owner, const Camera* camera, const detail::Affine& parentWorld,
-                 const Rect* parentRect, ClipRect clip, std::vector<CanvasItem>& out) {
+void CollectFrom(SceneObject* object, const Canvas* owner, const Camera* camera,
+                 const detail::Affine& parentWorld, const Rect* parentRect, ClipRect clip,
+                 std::vector<CanvasItem>& out) {
     if (!object->activeInHierarchy() || IsNestedCanvas(object, owner))
         return;
     const detail::Affine world = parentWorld * detail::Affine::Local(*object->transform());
@@ -112,7 +113,8 @@ void CollectFrom(SceneObject* object, const Canvas* owner, const Camera* camera,
     }
     const Transform* t = object->transform();
     for (int i = 0; i < t->childCount(); ++i)
-        CollectFrom(t->GetChild(i)->sceneObject(), owner, camera, world, rect != nullptr ? &own : nullptr, clip, out);
+        CollectFrom(t->GetChild(i)->sceneObject(), owner, camera, world, rect != nullptr ? &own : nullptr,
+                    clip, out);
 }
 
 // The rectangle of the RectTransform above `rect`, when there is one.
@@ -124,12 +126,18 @@ bool ParentRectOf(RectTransform* rect, Rect& out) {
     return true;
 }
 
-int KindRank(const Canvas* canvas) { return canvas->eventCamera() == nullptr ? 1 : 0; }
+int KindRank(const Canvas* canvas) {
+    return canvas->eventCamera() == nullptr ? 1 : 0;
+}
 
 } // namespace
 
-Camera* Canvas::worldCamera() const { return m_camera.Get(); }
-void Canvas::worldCamera(Camera* camera) { m_camera = Ref<Camera>(camera); }
+Camera* Canvas::worldCamera() const {
+    return m_camera.Get();
+}
+void Canvas::worldCamera(Camera* camera) {
+    m_camera = Ref<Camera>(camera);
+}
 
 void Canvas::scaleFactor(float value) {
     if (value > 0.0f && std::isfinite(value))
@@ -172,10 +180,9 @@ void Canvas::UpdateRootRect() {
     RectTransform* rect = rectTransform();
     const Camera* camera = eventCamera();
     if (isRootCanvas() && m_renderMode != RenderMode::WorldSpace) {
-        const Rect pixels = camera != nullptr
-                                ? camera->pixelRect()
-                                : Rect{0.0f, 0.0f, static_cast<float>(Screen::width()),
-                                       static_cast<float>(Screen::height())};
+        const Rect pixels = camera != nullptr ? camera->pixelRect()
+                                              : Rect{0.0f, 0.0f, static_cast<float>(Screen::width()),
+                                                     static_cast<float>(Screen::height())};
         if (const CanvasScaler* scaler = GetComponent<CanvasScaler>(); scaler != nullptr && scaler->enabled())
             scaleFactor(scaler->ComputeScaleFactor(pixels.size()));
         rect->anchorMin(Vector2::zero());
@@ -190,7 +197,8 @@ void Canvas::UpdateRootRect() {
         } else {
             // Fill the camera's view at the plane distance: one screen pixel spans the view's
             // world height over its pixel height.
-            const float worldPerPixel = pixels.height > 0.0f ? camera->orthographicSize() * 2.0f / pixels.height : 1.0f;
+            const float worldPerPixel =
+                pixels.height > 0.0f ? camera->orthographicSize() * 2.0f / pixels.height : 1.0f;
             const float scale = worldPerPixel * m_scaleFactor;
             const Transform* eye = camera->transform();
             own->localRotation(eye->rotation());
@@ -229,7 +237,8 @@ void Canvas::ForceUpdateCanvases() {
 void Canvas::GetCanvases(std::vector<Canvas*>& out) {
     out.clear();
     auto& list = Canvases().enabled;
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Canvas>& ref) { return !ref; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Canvas>& ref) { return !ref; }),
+               list.end());
     for (const Ref<Canvas>& ref : list)
         if (Canvas* canvas = ref.Get(); canvas->isActiveAndEnabled() && !canvas->isDestroying())
             out.push_back(canvas);

@@ -24,6 +24,7 @@ namespace Engine::UI {
 class DrawList;
 class RectTransform;
 
+// Where a canvas lives: over the screen, in front of a camera, or in the world.
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 // One drawable of a canvas in draw order, with the clip its masks impose. Transient.
@@ -36,8 +37,10 @@ struct CanvasItem {
 
 class Canvas final : public Behaviour {
 public:
+    // Made by AddComponent; registers for drawing and layout while enabled.
     Canvas() = default;
 
+    // How the canvas meets the screen (default an overlay).
     RenderMode renderMode() const { return m_renderMode; }
     void renderMode(RenderMode value) { m_renderMode = value; }
     // The camera of a screen-space camera or world-space canvas. Transient.

@@ -11,11 +11,15 @@ namespace Engine::UI {
 
 class CanvasScaler final : public Behaviour {
 public:
+    // A fixed factor, or one that fits the reference resolution to the screen.
     enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    // Blend width and height, or take the smaller (Expand) or larger (Shrink) ratio.
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 
+    // Made by AddComponent on a canvas object.
     CanvasScaler() = default;
 
+    // Default ConstantPixelSize.
     ScaleMode uiScaleMode() const { return m_scaleMode; }
     void uiScaleMode(ScaleMode value) { m_scaleMode = value; }
     // The factor for ConstantPixelSize (default 1); values <= 0 are ignored.
@@ -24,6 +28,7 @@ public:
     // The design size in canvas units for ScaleWithScreenSize (default 800 x 600).
     Vector2 referenceResolution() const { return m_reference; }
     void referenceResolution(Vector2 value) { m_reference = value; }
+    // Default MatchWidthOrHeight.
     ScreenMatchMode screenMatchMode() const { return m_matchMode; }
     void screenMatchMode(ScreenMatchMode value) { m_matchMode = value; }
     // 0 matches the width, 1 the height; clamped to 0..1.

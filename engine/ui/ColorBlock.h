@@ -7,6 +7,7 @@
 namespace Engine::UI {
 
 struct ColorBlock {
+    // The tint per state (colours 0..1).
     Color normalColor = Color::white();
     Color highlightedColor{0.961f, 0.961f, 0.961f, 1.0f};
     Color pressedColor{0.784f, 0.784f, 0.784f, 1.0f};
@@ -15,6 +16,7 @@ struct ColorBlock {
     float colorMultiplier = 1.0f; // applied to the chosen tint, 1..5 in practice
     float fadeDuration = 0.1f;    // seconds of real time
 
+    // Same tints, multiplier and fade.
     constexpr bool operator==(const ColorBlock&) const = default;
 };
 

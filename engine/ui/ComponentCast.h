@@ -15,8 +15,7 @@
 namespace Engine::UI::detail {
 
 // `component` as a T, or nullptr; the same answer as dynamic_cast.
-template <class T>
-T* As(Component* component) {
+template <class T> T* As(Component* component) {
     if (component == nullptr)
         return nullptr;
     static std::vector<std::pair<const std::type_info*, bool>> known;
@@ -30,8 +29,7 @@ T* As(Component* component) {
 }
 
 // The first component of `object` that is a T, or nullptr. Transient.
-template <class T>
-T* Find(const SceneObject* object) {
+template <class T> T* Find(const SceneObject* object) {
     for (Component* component : object->components())
         if (T* typed = As<T>(component))
             return typed;

@@ -10,16 +10,21 @@ namespace Engine::UI {
 
 class ContentSizeFitter final : public Behaviour, public LayoutController {
 public:
+    // Leave an axis alone, or size it to the preferred size.
     enum class FitMode { Unconstrained, PreferredSize };
 
+    // Made by AddComponent; fits nothing until an axis is set.
     ContentSizeFitter() = default;
 
+    // Per axis; default Unconstrained.
     FitMode horizontalFit() const { return m_horizontal; }
     void horizontalFit(FitMode value) { m_horizontal = value; }
     FitMode verticalFit() const { return m_vertical; }
     void verticalFit(FitMode value) { m_vertical = value; }
 
+    // Before the layout groups of its object.
     int layoutOrder() const override { return 0; }
+    // Sets the fitted sizes.
     void SetLayout() override;
 
 private:

@@ -29,14 +29,14 @@ struct DrawQuad {
 // One line of text. The backend measures the rendered line and places it inside `box`: by
 // `align` across, centred along the height.
 struct DrawText {
-    std::string text;     // UTF-8, one line
-    std::string language; // font language tag: "" (Latin), "ko", "ja", "zh-cn", "zh-tw"
-    int pixelSize = 14;   // font size in screen pixels
-    Color color = Color::black();
-    Rect box; // screen pixels: the line's box, one line high
+    std::string text;             // UTF-8, one line
+    std::string language;         // font language tag: "" (Latin), "ko", "ja", "zh-cn", "zh-tw"
+    int pixelSize = 14;           // font size in screen pixels
+    Color color = Color::black(); // text colour, alpha included
+    Rect box;                     // screen pixels: the line's box, one line high
     HorizontalAlign align = HorizontalAlign::Left;
-    bool clipped = false;
-    Rect clip;
+    bool clipped = false; // whether `clip` applies
+    Rect clip;            // screen pixels
 };
 
 // Which list a command indexes.
@@ -52,6 +52,7 @@ class DrawList {
 public:
     // Empties the list, keeping its capacity.
     void Clear();
+    // Appends one item at the end of the draw order.
     void Add(DrawQuad quad);
     void Add(DrawText text);
 
@@ -59,6 +60,7 @@ public:
     const std::vector<DrawCommand>& commands() const { return m_commands; }
     const std::vector<DrawQuad>& quads() const { return m_quads; }
     const std::vector<DrawText>& texts() const { return m_texts; }
+    // Items in the list.
     std::size_t size() const { return m_commands.size(); }
 
 private:

@@ -215,7 +215,8 @@ void EventSystem::Press(PointerEventData& data, SceneObject* target) {
 void EventSystem::Release(PointerEventData& data, SceneObject* target) {
     SceneObject* pressed = data.pointerPress.Get();
     Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    if (pressed != nullptr && data.eligibleForClick && GetEventHandler<IPointerClickHandler>(target) == pressed) {
+    if (pressed != nullptr && data.eligibleForClick &&
+        GetEventHandler<IPointerClickHandler>(target) == pressed) {
         ++data.clickCount;
         Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }
@@ -234,7 +235,8 @@ void EventSystem::Drag(PointerEventData& data) {
         return;
     if (!data.dragging) {
         const auto threshold = static_cast<float>(m_dragThreshold);
-        if (data.useDragThreshold && (data.position - data.pressPosition).sqrMagnitude() < threshold * threshold)
+        if (data.useDragThreshold &&
+            (data.position - data.pressPosition).sqrMagnitude() < threshold * threshold)
             return;
         Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
         data.dragging = true;
@@ -270,7 +272,8 @@ void EventSystem::HoverTo(PointerEventData& data, SceneObject* target) {
     data.hovered = chain;
     for (const Ref<SceneObject>& now : chain)
         if (!contains(before, now))
-            Execute<IPointerEnterHandler>(now.Get(), [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+            Execute<IPointerEnterHandler>(now.Get(),
+                                          [&](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
 }
 
 } // namespace Engine::UI

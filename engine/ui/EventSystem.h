@@ -9,8 +9,8 @@
 // thread only.
 
 #include "engine/core/Runtime.h"
-#include "engine/ui/ComponentCast.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/ComponentCast.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/PointerEventData.h"
 
@@ -30,6 +30,7 @@ struct RaycastResult {
 
 class EventSystem final : public Behaviour {
 public:
+    // Made by AddComponent; one per scene is enough.
     EventSystem() = default;
 
     // The event system that processes input, or nullptr. Transient.
@@ -58,15 +59,12 @@ public:
 
     // The first object from `start` up its ancestors that has an active, enabled component
     // implementing H, or nullptr. Transient.
-    template <class H>
-    static SceneObject* GetEventHandler(SceneObject* start);
+    template <class H> static SceneObject* GetEventHandler(SceneObject* start);
     // Calls `call(H&)` on every active, enabled component of `object` that implements H. Answers
     // whether there was one.
-    template <class H, class Fn>
-    static bool Execute(SceneObject* object, Fn&& call);
+    template <class H, class Fn> static bool Execute(SceneObject* object, Fn&& call);
     // Execute on GetEventHandler<H>(start); answers the object that handled it, or nullptr.
-    template <class H, class Fn>
-    static SceneObject* ExecuteHierarchy(SceneObject* start, Fn&& call);
+    template <class H, class Fn> static SceneObject* ExecuteHierarchy(SceneObject* start, Fn&& call);
 
 protected:
     void OnEnable() override;
@@ -101,9 +99,9 @@ inline bool Receives(const Component* component) {
 }
 } // namespace detail
 
-template <class H>
-SceneObject* EventSystem::GetEventHandler(SceneObject* start) {
-    for (Transform* node = start != nullptr ? start->transform() : nullptr; node != nullptr; node = node->parent()) {
+template <class H> SceneObject* EventSystem::GetEventHandler(SceneObject* start) {
+    for (Transform* node = start != nullptr ? start->transform() : nullptr; node != nullptr;
+         node = node->parent()) {
         for (Component* component : node->sceneObject()->components())
             if (UI::detail::As<H>(component) != nullptr && detail::Receives(component))
                 return node->sceneObject();
@@ -111,8 +109,7 @@ SceneObject* EventSystem::GetEventHandler(SceneObject* start) {
     return nullptr;
 }
 
-template <class H, class Fn>
-bool EventSystem::Execute(SceneObject* object, Fn&& call) {
+template <class H, class Fn> bool EventSystem::Execute(SceneObject* object, Fn&& call) {
     if (object == nullptr)
         return false;
     // A handler may add or remove components: walk a copy held by Refs.
@@ -126,8 +123,7 @@ bool EventSystem::Execute(SceneObject* object, Fn&& call) {
     return !targets.empty();
 }
 
-template <class H, class Fn>
-SceneObject* EventSystem::ExecuteHierarchy(SceneObject* start, Fn&& call) {
+template <class H, class Fn> SceneObject* EventSystem::ExecuteHierarchy(SceneObject* start, Fn&& call) {
     SceneObject* handler = GetEventHandler<H>(start);
     if (handler != nullptr)
         Execute<H>(handler, call);

@@ -47,6 +47,7 @@ public:
         UIEvent<BaseEventData&> callback;
     };
 
+    // Made by AddComponent; no entries.
     EventTrigger() = default;
 
     // The entries, called in order for their kind; add and remove freely.
@@ -54,11 +55,20 @@ public:
     // Adds an entry for `type` calling `action`; answers the new entry's listener id.
     ListenerId Add(EventTriggerType type, std::function<void(BaseEventData&)> action);
 
-    void OnPointerEnter(PointerEventData& eventData) override { Fire(EventTriggerType::PointerEnter, eventData); }
-    void OnPointerExit(PointerEventData& eventData) override { Fire(EventTriggerType::PointerExit, eventData); }
-    void OnPointerDown(PointerEventData& eventData) override { Fire(EventTriggerType::PointerDown, eventData); }
+    // Each event calls the entries of its kind.
+    void OnPointerEnter(PointerEventData& eventData) override {
+        Fire(EventTriggerType::PointerEnter, eventData);
+    }
+    void OnPointerExit(PointerEventData& eventData) override {
+        Fire(EventTriggerType::PointerExit, eventData);
+    }
+    void OnPointerDown(PointerEventData& eventData) override {
+        Fire(EventTriggerType::PointerDown, eventData);
+    }
     void OnPointerUp(PointerEventData& eventData) override { Fire(EventTriggerType::PointerUp, eventData); }
-    void OnPointerClick(PointerEventData& eventData) override { Fire(EventTriggerType::PointerClick, eventData); }
+    void OnPointerClick(PointerEventData& eventData) override {
+        Fire(EventTriggerType::PointerClick, eventData);
+    }
     void OnInitializePotentialDrag(PointerEventData& eventData) override {
         Fire(EventTriggerType::InitializePotentialDrag, eventData);
     }

@@ -8,7 +8,9 @@
 
 namespace Engine::UI {
 
-RectTransform* Graphic::rectTransform() const { return detail::Find<RectTransform>(sceneObject()); }
+RectTransform* Graphic::rectTransform() const {
+    return detail::Find<RectTransform>(sceneObject());
+}
 
 Canvas* Graphic::canvas() const {
     for (const Transform* node = transform(); node != nullptr; node = node->parent())
@@ -40,7 +42,8 @@ Color Graphic::tintColor() const {
 
 bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) {
     RectTransform* rect = rectTransform();
-    return rect != nullptr && RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, eventCamera);
+    return rect != nullptr &&
+           RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, eventCamera);
 }
 
 void Graphic::Populate(DrawList&, const Rect&, const ClipRect&, float) {}

@@ -23,7 +23,9 @@ std::vector<RectTransform*> ActiveChildren(const Transform* parent) {
     return children;
 }
 
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
+int CeilDiv(int a, int b) {
+    return (a + b - 1) / b;
+}
 
 } // namespace
 
@@ -40,11 +42,13 @@ void GridLayoutGroup::CellCounts(int count, Vector2 size, int& columns, int& row
         const float stepX = m_cellSize.x + m_spacing.x;
         const float stepY = m_cellSize.y + m_spacing.y;
         if (stepX > 0.0f)
-            columns = std::max(1, static_cast<int>(std::floor(
-                                      (size.x - m_padding.left - m_padding.right + m_spacing.x + 0.001f) / stepX)));
+            columns =
+                std::max(1, static_cast<int>(std::floor(
+                                (size.x - m_padding.left - m_padding.right + m_spacing.x + 0.001f) / stepX)));
         if (stepY > 0.0f)
-            rows = std::max(1, static_cast<int>(std::floor(
-                                   (size.y - m_padding.top - m_padding.bottom + m_spacing.y + 0.001f) / stepY)));
+            rows =
+                std::max(1, static_cast<int>(std::floor(
+                                (size.y - m_padding.top - m_padding.bottom + m_spacing.y + 0.001f) / stepY)));
     }
 }
 
@@ -87,16 +91,17 @@ void GridLayoutGroup::SetLayout() {
     const int usedRows =
         horizontalFirst ? std::clamp(rows, 1, CeilDiv(count, perMainAxis)) : std::clamp(rows, 1, count);
 
-    const Vector2 required{static_cast<float>(usedColumns) * m_cellSize.x +
-                               static_cast<float>(usedColumns - 1) * m_spacing.x,
-                           static_cast<float>(usedRows) * m_cellSize.y + static_cast<float>(usedRows - 1) * m_spacing.y};
+    const Vector2 required{
+        static_cast<float>(usedColumns) * m_cellSize.x + static_cast<float>(usedColumns - 1) * m_spacing.x,
+        static_cast<float>(usedRows) * m_cellSize.y + static_cast<float>(usedRows - 1) * m_spacing.y};
     const int anchor = static_cast<int>(m_alignment);
     const float alignX = static_cast<float>(anchor % 3) * 0.5f;
     const float alignY = static_cast<float>(anchor / 3) * 0.5f;
     // Offsets from the rectangle's top-left corner, x to the right and y downwards.
     const float startX =
         m_padding.left + (area.width - required.x - m_padding.left - m_padding.right) * alignX;
-    const float startY = m_padding.top + (area.height - required.y - m_padding.top - m_padding.bottom) * alignY;
+    const float startY =
+        m_padding.top + (area.height - required.y - m_padding.top - m_padding.bottom) * alignY;
 
     const bool fromRight = m_startCorner == Corner::UpperRight || m_startCorner == Corner::LowerRight;
     const bool fromBottom = m_startCorner == Corner::LowerLeft || m_startCorner == Corner::LowerRight;

@@ -21,18 +21,26 @@ struct RectOffset {
 
 class GridLayoutGroup final : public Behaviour, public LayoutController {
 public:
+    // The corner the first child takes.
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
+    // The direction filled first.
     enum class Axis { Horizontal, Vertical };
+    // Free counts from the size, or a fixed number of columns or rows.
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
+    // Made by AddComponent on the object whose children it places.
     GridLayoutGroup() = default;
 
+    // Space kept free inside the rectangle (default none).
     RectOffset padding() const { return m_padding; }
     void padding(RectOffset value) { m_padding = value; }
+    // Size of every cell (default 100 x 100), canvas units.
     Vector2 cellSize() const { return m_cellSize; }
     void cellSize(Vector2 value) { m_cellSize = value; }
+    // Gap between cells (default none), canvas units.
     Vector2 spacing() const { return m_spacing; }
     void spacing(Vector2 value) { m_spacing = value; }
+    // Default UpperLeft.
     Corner startCorner() const { return m_startCorner; }
     void startCorner(Corner value) { m_startCorner = value; }
     // The axis filled first: Horizontal fills a row before the next one.
@@ -41,6 +49,7 @@ public:
     // Where the grid sits when it is smaller than the rectangle.
     TextAnchor childAlignment() const { return m_alignment; }
     void childAlignment(TextAnchor value) { m_alignment = value; }
+    // Default Flexible.
     Constraint constraint() const { return m_constraint; }
     void constraint(Constraint value) { m_constraint = value; }
     // Columns or rows for a fixed constraint; at least 1.
@@ -50,6 +59,7 @@ public:
     // The size that holds every active child: padding plus cells and spacing.
     Vector2 preferredSize() const;
 
+    // Places the active children.
     void SetLayout() override;
 
 private:

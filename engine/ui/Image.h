@@ -10,6 +10,7 @@ namespace Engine::UI {
 
 class Image : public Graphic {
 public:
+    // White, no sprite.
     Image() = default;
 
     // The name of a sprite description in the sprite registry; empty (or unregistered) draws a

@@ -30,7 +30,10 @@ Queue& Current() {
 
 void ImmediateLabel::Draw(std::string_view text, Vector2 position, int pixelSize, Color color, Vector2 pivot,
                           std::string_view language) {
-    if (text.empty() || pixelSize <= 0)
+    // A caller drawing in a loop without frames (no frame loop runs) cannot grow the queue forever.
+    constexpr std::size_t MaxLabelsPerFrame = 4096;
+    Queue& queue = Current();
+    if (text.empty() || pixelSize <= 0 || queue.labels.size() >= MaxLabelsPerFrame)
         return;
     const TextMeasurer& measurer = TextMeasurer::Current();
     const float width = measurer.Width(text, language, pixelSize);
@@ -42,7 +45,7 @@ void ImmediateLabel::Draw(std::string_view text, Vector2 position, int pixelSize
     label.color = color;
     label.box = Rect{position.x - pivot.x * width, position.y - pivot.y * height, width, height};
     label.align = HorizontalAlign::Center;
-    Current().labels.push_back(std::move(label));
+    queue.labels.push_back(std::move(label));
 }
 
 void ImmediateLabel::AppendTo(DrawList& out) {
@@ -50,6 +53,8 @@ void ImmediateLabel::AppendTo(DrawList& out) {
         out.Add(label);
 }
 
-int ImmediateLabel::count() { return static_cast<int>(Current().labels.size()); }
+int ImmediateLabel::count() {
+    return static_cast<int>(Current().labels.size());
+}
 
 } // namespace Engine::UI

@@ -14,7 +14,9 @@ int& FocusedCount() {
     return count;
 }
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Keeps the first `limit` code points (all of them for 0).
 void CutToCodePoints(std::string& text, int limit) {
@@ -52,20 +54,28 @@ void InputField::SetText(std::string value, bool notify) {
         m_onValueChanged.Invoke(m_text);
 }
 
-void InputField::text(std::string value) { SetText(std::move(value), true); }
-void InputField::SetTextWithoutNotify(std::string value) { SetText(std::move(value), false); }
+void InputField::text(std::string value) {
+    SetText(std::move(value), true);
+}
+void InputField::SetTextWithoutNotify(std::string value) {
+    SetText(std::move(value), false);
+}
 
 void InputField::characterLimit(int value) {
     m_characterLimit = value < 0 ? 0 : value;
     SetText(m_text, false);
 }
 
-Text* InputField::textComponent() const { return m_textComponent.Get(); }
+Text* InputField::textComponent() const {
+    return m_textComponent.Get();
+}
 void InputField::textComponent(Text* label) {
     m_textComponent = Ref<Text>(label);
     Show();
 }
-Graphic* InputField::placeholder() const { return m_placeholder.Get(); }
+Graphic* InputField::placeholder() const {
+    return m_placeholder.Get();
+}
 void InputField::placeholder(Graphic* graphic) {
     m_placeholder = Ref<Graphic>(graphic);
     Show();
@@ -78,7 +88,9 @@ void InputField::Show() {
         hint->enabled(m_text.empty());
 }
 
-bool InputField::IsAnyFocused() { return FocusedCount() > 0; }
+bool InputField::IsAnyFocused() {
+    return FocusedCount() > 0;
+}
 
 void InputField::ActivateInputField() {
     if (m_focused || !IsInteractable())

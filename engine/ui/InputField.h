@@ -16,8 +16,10 @@ class Text;
 
 class InputField : public Selectable {
 public:
+    // Made by AddComponent; empty, no limit.
     InputField() = default;
 
+    // The text, UTF-8.
     const std::string& text() const { return m_text; }
     // Sets the text (cut to the character limit); the value listeners hear a real change.
     void text(std::string value);
@@ -44,6 +46,7 @@ public:
     // Called with the text whenever an edit ends.
     UIEvent<const std::string&>& onEndEdit() { return m_onEndEdit; }
 
+    // Selection starts and ends the edit.
     void OnSelect(BaseEventData& eventData) override;
     void OnDeselect(BaseEventData& eventData) override;
 

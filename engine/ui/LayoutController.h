@@ -5,6 +5,7 @@
 
 namespace Engine::UI {
 
+// Implemented next to a component base by anything the canvas should run in its layout pass.
 class LayoutController {
 public:
     virtual ~LayoutController() = default;

@@ -34,15 +34,15 @@ struct PointerEventData : BaseEventData {
     Ref<Camera> pressEventCamera;
     // The camera of the canvas under the pointer now.
     Ref<Camera> enterEventCamera;
-    Ref<SceneObject> pointerEnter;      // the object with the graphic under the pointer
-    Ref<SceneObject> pointerPress;      // the object that took the press (down or click handler)
-    Ref<SceneObject> rawPointerPress;   // the object hit at the press, handler or not
-    Ref<SceneObject> pointerDrag;       // the object that takes drag events of this press
+    Ref<SceneObject> pointerEnter;          // the object with the graphic under the pointer
+    Ref<SceneObject> pointerPress;          // the object that took the press (down or click handler)
+    Ref<SceneObject> rawPointerPress;       // the object hit at the press, handler or not
+    Ref<SceneObject> pointerDrag;           // the object that takes drag events of this press
     Ref<SceneObject> pointerCurrentRaycast; // the object hit now, if any
-    bool eligibleForClick = false;      // released over the pressed object gives a click
-    bool dragging = false;              // a drag began and has not ended
-    bool useDragThreshold = true;       // a drag begins only past the event system's threshold
-    int clickCount = 0;                 // clicks of this press sequence
+    bool eligibleForClick = false;          // released over the pressed object gives a click
+    bool dragging = false;                  // a drag began and has not ended
+    bool useDragThreshold = true;           // a drag begins only past the event system's threshold
+    int clickCount = 0;                     // clicks of this press sequence
     // The objects the pointer is over: the entered object first, then its ancestors.
     std::vector<Ref<SceneObject>> hovered;
 };

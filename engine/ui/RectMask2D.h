@@ -8,6 +8,7 @@ namespace Engine::UI {
 
 class RectMask2D final : public Behaviour {
 public:
+    // Made by AddComponent on a rectangle.
     RectMask2D() = default;
 };
 

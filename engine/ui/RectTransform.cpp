@@ -8,7 +8,9 @@
 namespace Engine::UI {
 
 namespace {
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 } // namespace
 
 RectTransform* RectTransform::parentRect() const {
@@ -53,7 +55,9 @@ void RectTransform::anchoredPosition3D(Vector3 value) {
     own->localPosition(Vector3{own->localPosition().x, own->localPosition().y, value.z});
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(m_sizeDelta, m_pivot); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Mul(m_sizeDelta, m_pivot);
+}
 
 void RectTransform::offsetMin(Vector2 value) {
     const Vector2 offset = value - offsetMin();
@@ -61,7 +65,9 @@ void RectTransform::offsetMin(Vector2 value) {
     anchoredPosition(anchoredPosition() + Mul(offset, Vector2::one() - m_pivot));
 }
 
-Vector2 RectTransform::offsetMax() const { return anchoredPosition() + Mul(m_sizeDelta, Vector2::one() - m_pivot); }
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Mul(m_sizeDelta, Vector2::one() - m_pivot);
+}
 
 void RectTransform::offsetMax(Vector2 value) {
     const Vector2 offset = value - offsetMax();
@@ -143,7 +149,9 @@ void RectTransform::ApplyFromTop() {
     ApplyOwn();
 }
 
-void RectTransform::ApplyLayout() { ApplyFromTop(); }
+void RectTransform::ApplyLayout() {
+    ApplyFromTop();
+}
 
 SceneObject* CreateUIObject(std::string name, Transform* parent) {
     SceneObject* object = SceneObject::Create(std::move(name), parent);

@@ -17,8 +17,10 @@ namespace Engine::UI {
 
 class RectTransform final : public Component {
 public:
+    // An axis of the rectangle.
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
+    // Made by AddComponent (or CreateUIObject); 100 x 100 at its parent's centre.
     RectTransform() = default;
 
     // Fractions of the parent's rectangle, (0, 0) its bottom-left and (1, 1) its top-right.

@@ -18,12 +18,12 @@ class RectTransformUtility {
 public:
     // The point of `rect`'s plane under `screenPoint`, seen through `camera` (nullptr: overlay).
     // False, leaving `world` unchanged, when the view runs parallel to the plane.
-    static bool ScreenPointToWorldPointInRectangle(RectTransform& rect, Vector2 screenPoint, const Camera* camera,
-                                                   Vector3& world);
+    static bool ScreenPointToWorldPointInRectangle(RectTransform& rect, Vector2 screenPoint,
+                                                   const Camera* camera, Vector3& world);
     // The same point in `rect`'s local space (relative to its pivot). False, leaving `local`
     // unchanged, when there is no such point.
-    static bool ScreenPointToLocalPointInRectangle(RectTransform& rect, Vector2 screenPoint, const Camera* camera,
-                                                   Vector2& local);
+    static bool ScreenPointToLocalPointInRectangle(RectTransform& rect, Vector2 screenPoint,
+                                                   const Camera* camera, Vector2& local);
     // Whether `screenPoint` falls inside `rect` (edges included).
     static bool RectangleContainsScreenPoint(RectTransform& rect, Vector2 screenPoint, const Camera* camera);
     // A world point in screen pixels (nullptr camera: the point's x and y).

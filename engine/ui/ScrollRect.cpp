@@ -12,18 +12,28 @@
 namespace Engine::UI {
 
 namespace {
-float& Along(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Along(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Along(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float Along(const Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 } // namespace
 
-RectTransform* ScrollRect::content() const { return m_content.Get(); }
-void ScrollRect::content(RectTransform* rect) { m_content = Ref<RectTransform>(rect); }
+RectTransform* ScrollRect::content() const {
+    return m_content.Get();
+}
+void ScrollRect::content(RectTransform* rect) {
+    m_content = Ref<RectTransform>(rect);
+}
 
 RectTransform* ScrollRect::viewport() const {
     RectTransform* view = m_viewport.Get();
     return view != nullptr ? view : GetComponent<RectTransform>();
 }
-void ScrollRect::viewport(RectTransform* rect) { m_viewport = Ref<RectTransform>(rect); }
+void ScrollRect::viewport(RectTransform* rect) {
+    m_viewport = Ref<RectTransform>(rect);
+}
 
 bool ScrollRect::ComputeBounds(Bounds& view, Bounds& content) {
     RectTransform* viewRect = viewport();
@@ -43,7 +53,8 @@ bool ScrollRect::ComputeBounds(Bounds& view, Bounds& content) {
     }
     const Vector2 pivot = contentRect->pivot();
     for (int axis = 0; axis < 2; ++axis) {
-        const float excess = (Along(view.max, axis) - Along(view.min, axis)) - (Along(hi, axis) - Along(lo, axis));
+        const float excess =
+            (Along(view.max, axis) - Along(view.min, axis)) - (Along(hi, axis) - Along(lo, axis));
         if (excess > 0.0f) {
             Along(lo, axis) -= excess * Along(pivot, axis);
             Along(hi, axis) += excess * (1.0f - Along(pivot, axis));
@@ -143,7 +154,9 @@ void ScrollRect::SetNormalized(int axis, float value) {
     m_vertical = vertical;
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { m_dragging = false; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    m_dragging = false;
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     RectTransform* view = viewport();
@@ -153,7 +166,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     // From the press, not from where the threshold was passed, so the content stays under the finger.
     Vector2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.pressPosition,
-                                                                 eventData.pressEventCamera.Get(), local))
+                                                                  eventData.pressEventCamera.Get(), local))
         return;
     m_pointerStart = local;
     m_contentStart = contentRect->anchoredPosition();
@@ -167,7 +180,7 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
         return;
     Vector2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, eventData.position,
-                                                                 eventData.pressEventCamera.Get(), local))
+                                                                  eventData.pressEventCamera.Get(), local))
         return;
     Vector2 position = m_contentStart + (local - m_pointerStart);
     if (!m_horizontal)
@@ -178,7 +191,9 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
     SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { m_dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    m_dragging = false;
+}
 
 void ScrollRect::AfterLayout() {
     if (!m_dragging)

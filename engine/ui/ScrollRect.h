@@ -22,8 +22,10 @@ class ScrollRect final : public Behaviour,
                          public IDragHandler,
                          public IEndDragHandler {
 public:
+    // Unrestricted lets the content go anywhere; Elastic and Clamped keep it in bounds.
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
+    // Made by AddComponent on the viewport's object (or above it).
     ScrollRect() = default;
 
     // The moving rectangle, normally a child of the viewport. Transient.
@@ -32,16 +34,19 @@ public:
     // The visible area; its own rectangle when unset. Transient.
     RectTransform* viewport() const;
     void viewport(RectTransform* rect);
+    // The axes a drag moves (default both).
     bool horizontal() const { return m_horizontal; }
     void horizontal(bool value) { m_horizontal = value; }
     bool vertical() const { return m_vertical; }
     void vertical(bool value) { m_vertical = value; }
+    // Default Elastic (clamped here).
     MovementType movementType() const { return m_movementType; }
     void movementType(MovementType value) { m_movementType = value; }
 
     // The scroll position per axis, 0..1 while the content is within bounds.
     Vector2 normalizedPosition();
     void normalizedPosition(Vector2 value);
+    // One axis of the normalized position.
     float horizontalNormalizedPosition() { return normalizedPosition().x; }
     void horizontalNormalizedPosition(float value) { SetNormalized(0, value); }
     float verticalNormalizedPosition() { return normalizedPosition().y; }
@@ -52,6 +57,7 @@ public:
     // Moves the content back inside its bounds (clamped movement) without a drag.
     void ClampContent();
 
+    // Pointer and layout steps (see the interfaces).
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
     void OnBeginDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;

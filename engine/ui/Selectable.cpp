@@ -17,13 +17,17 @@ void Selectable::colors(const ColorBlock& value) {
     EvaluateAndTransition();
 }
 
-Graphic* Selectable::targetGraphic() const { return m_target.Get(); }
+Graphic* Selectable::targetGraphic() const {
+    return m_target.Get();
+}
 void Selectable::targetGraphic(Graphic* graphic) {
     m_target = Ref<Graphic>(graphic);
     EvaluateAndTransition(true);
 }
 
-bool Selectable::IsInteractable() const { return m_interactable && isActiveAndEnabled(); }
+bool Selectable::IsInteractable() const {
+    return m_interactable && isActiveAndEnabled();
+}
 
 SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable())
@@ -80,7 +84,9 @@ void Selectable::Awake() {
         m_target = Ref<Graphic>(GetComponent<Graphic>());
 }
 
-void Selectable::OnEnable() { EvaluateAndTransition(true); }
+void Selectable::OnEnable() {
+    EvaluateAndTransition(true);
+}
 
 void Selectable::OnDisable() {
     m_pointerInside = false;
@@ -89,7 +95,9 @@ void Selectable::OnDisable() {
     DoStateTransition(SelectionState::Normal, true);
 }
 
-void Selectable::EvaluateAndTransition(bool instant) { DoStateTransition(currentSelectionState(), instant); }
+void Selectable::EvaluateAndTransition(bool instant) {
+    DoStateTransition(currentSelectionState(), instant);
+}
 
 void Selectable::DoStateTransition(SelectionState state, bool instant) {
     Graphic* target = m_target.Get();

@@ -22,13 +22,16 @@ class Selectable : public Behaviour,
                    public ISelectHandler,
                    public IDeselectHandler {
 public:
+    // How a state shows: not at all, or by tinting the target graphic.
     enum class Transition { None, ColorTint };
 
     // Whether it reacts to the pointer (default true); off shows the disabled tint.
     bool interactable() const { return m_interactable; }
     void interactable(bool value);
+    // The tints per state; setting shows the current state's tint.
     const ColorBlock& colors() const { return m_colors; }
     void colors(const ColorBlock& value);
+    // Default ColorTint.
     Transition transition() const { return m_transition; }
     void transition(Transition value) { m_transition = value; }
     // The graphic it tints; by default a graphic on its own object, taken at creation. Transient.
@@ -38,12 +41,14 @@ public:
     // Interactable and active.
     bool IsInteractable() const;
     SelectionState currentSelectionState() const;
+    // The pointer is over it, pressing it, and whether it is selected.
     bool isPointerInside() const { return m_pointerInside; }
     bool isPointerDown() const { return m_pointerDown; }
     bool hasSelection() const { return m_hasSelection; }
     // Makes it the current event system's selected object.
     void Select();
 
+    // State tracking from the event system; derived widgets call these first.
     void OnPointerDown(PointerEventData& eventData) override;
     void OnPointerUp(PointerEventData& eventData) override;
     void OnPointerEnter(PointerEventData& eventData) override;

@@ -10,7 +10,9 @@
 namespace Engine::UI {
 
 namespace {
-float& Along(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Along(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 } // namespace
 
 int Slider::axis() const {
@@ -37,12 +39,16 @@ void Slider::direction(Direction value) {
     UpdateVisuals();
 }
 
-RectTransform* Slider::fillRect() const { return m_fill.Get(); }
+RectTransform* Slider::fillRect() const {
+    return m_fill.Get();
+}
 void Slider::fillRect(RectTransform* rect) {
     m_fill = Ref<RectTransform>(rect);
     UpdateVisuals();
 }
-RectTransform* Slider::handleRect() const { return m_handle.Get(); }
+RectTransform* Slider::handleRect() const {
+    return m_handle.Get();
+}
 void Slider::handleRect(RectTransform* rect) {
     m_handle = Ref<RectTransform>(rect);
     UpdateVisuals();
@@ -54,7 +60,9 @@ float Slider::normalizedValue() const {
     return Mathf::Clamp01((m_value - m_min) / (m_max - m_min));
 }
 
-void Slider::normalizedValue(float value) { Set(Mathf::LerpUnclamped(m_min, m_max, Mathf::Clamp01(value)), true); }
+void Slider::normalizedValue(float value) {
+    Set(Mathf::LerpUnclamped(m_min, m_max, Mathf::Clamp01(value)), true);
+}
 
 void Slider::Set(float v, bool notify) {
     if (!std::isfinite(v))
@@ -104,7 +112,7 @@ void Slider::UpdateDrag(const PointerEventData& eventData) {
         return;
     Vector2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, eventData.position,
-                                                                 eventData.pressEventCamera.Get(), local))
+                                                                  eventData.pressEventCamera.Get(), local))
         return;
     const Rect r = area->rect();
     const int a = axis();
@@ -126,7 +134,9 @@ void Slider::OnDrag(PointerEventData& eventData) {
         UpdateDrag(eventData);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& eventData) { eventData.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& eventData) {
+    eventData.useDragThreshold = false;
+}
 
 void Slider::OnEnable() {
     Selectable::OnEnable();

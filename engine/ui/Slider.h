@@ -12,10 +12,13 @@ class RectTransform;
 
 class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
+    // Where the minimum lies and the value grows to.
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
+    // Made by AddComponent; the range is 0..1.
     Slider() = default;
 
+    // The range (default 0..1); the value is clamped into it.
     float minValue() const { return m_min; }
     void minValue(float value);
     float maxValue() const { return m_max; }
@@ -23,6 +26,7 @@ public:
     // Rounds the value to whole numbers.
     bool wholeNumbers() const { return m_wholeNumbers; }
     void wholeNumbers(bool value);
+    // The current value.
     float value() const { return m_value; }
     // Clamps (and rounds) the value; the listeners hear a real change.
     void value(float v) { Set(v, true); }
@@ -30,6 +34,7 @@ public:
     // The value as 0..1 of the range.
     float normalizedValue() const;
     void normalizedValue(float value);
+    // Default LeftToRight.
     Direction direction() const { return m_direction; }
     void direction(Direction value);
     // The fill, stretched from the start to the value, and the handle placed at the value. Transient.
@@ -37,8 +42,10 @@ public:
     void fillRect(RectTransform* rect);
     RectTransform* handleRect() const;
     void handleRect(RectTransform* rect);
+    // Called with the new value on every change.
     UIEvent<float>& onValueChanged() { return m_onValueChanged; }
 
+    // A press or drag sets the value from the pointer.
     void OnPointerDown(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     // A slider follows the finger from the first pixel.

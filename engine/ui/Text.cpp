@@ -40,9 +40,13 @@ std::size_t SequenceLength(unsigned char lead) {
 
 } // namespace
 
-Text::Text() { color(Color{0.196f, 0.196f, 0.196f, 1.0f}); }
+Text::Text() {
+    color(Color{0.196f, 0.196f, 0.196f, 1.0f});
+}
 
-void Text::fontSize(int value) { m_fontSize = std::clamp(value, 0, 1000); }
+void Text::fontSize(int value) {
+    m_fontSize = std::clamp(value, 0, 1000);
+}
 
 float Text::LineHeightAt(int size) const {
     return TextMeasurer::Current().LineHeight(m_language, size) * m_lineSpacing;
@@ -51,7 +55,9 @@ float Text::LineHeightAt(int size) const {
 std::vector<std::string> Text::Lines(int size, float width) const {
     const TextMeasurer& measure = TextMeasurer::Current();
     const bool wrap = m_horizontal == HorizontalWrapMode::Wrap;
-    auto fits = [&](std::string_view line) { return measure.Width(line, m_language, size) <= width + kSlack; };
+    auto fits = [&](std::string_view line) {
+        return measure.Width(line, m_language, size) <= width + kSlack;
+    };
     std::vector<std::string> lines;
     for (std::string_view paragraph : Split(m_text, '\n')) {
         if (!wrap) {
@@ -74,7 +80,8 @@ std::vector<std::string> Text::Lines(int size, float width) const {
             // A word wider than the line is broken between code points, at least one per line.
             std::size_t i = 0;
             while (i < word.size()) {
-                const std::size_t step = std::min(SequenceLength(static_cast<unsigned char>(word[i])), word.size() - i);
+                const std::size_t step =
+                    std::min(SequenceLength(static_cast<unsigned char>(word[i])), word.size() - i);
                 std::string next = line + std::string(word.substr(i, step));
                 if (!line.empty() && !fits(next)) {
                     lines.push_back(std::move(line));
@@ -95,7 +102,9 @@ bool Text::Fits(int size, float width, float height) const {
     if (static_cast<float>(lines.size()) * LineHeightAt(size) > height + kSlack)
         return false;
     const TextMeasurer& measure = TextMeasurer::Current();
-    auto narrow = [&](std::string_view piece) { return measure.Width(piece, m_language, size) <= width + kSlack; };
+    auto narrow = [&](std::string_view piece) {
+        return measure.Width(piece, m_language, size) <= width + kSlack;
+    };
     if (m_horizontal == HorizontalWrapMode::Overflow)
         return std::all_of(lines.begin(), lines.end(), narrow);
     // A size at which a word has to be broken does not fit.
@@ -107,8 +116,10 @@ bool Text::Fits(int size, float width, float height) const {
 }
 
 const Text::Layout& Text::CachedLayout(float width, float height) const {
-    CacheKey key{m_text,    m_language, &TextMeasurer::Current(), width,        height,     m_lineSpacing,
-                 m_fontSize, m_minSize,  m_maxSize,                m_bestFit,    m_horizontal, m_vertical};
+    CacheKey key{m_text,     m_language,   &TextMeasurer::Current(),
+                 width,      height,       m_lineSpacing,
+                 m_fontSize, m_minSize,    m_maxSize,
+                 m_bestFit,  m_horizontal, m_vertical};
     if (!m_cached || !(key == m_cacheKey)) {
         m_cacheLayout = MakeLayout(width, height);
         m_cacheKey = std::move(key);
@@ -117,7 +128,9 @@ const Text::Layout& Text::CachedLayout(float width, float height) const {
     return m_cacheLayout;
 }
 
-Text::Layout Text::ComputeLayout(float width, float height) const { return CachedLayout(width, height); }
+Text::Layout Text::ComputeLayout(float width, float height) const {
+    return CachedLayout(width, height);
+}
 
 Text::Layout Text::MakeLayout(float width, float height) const {
     Layout layout;
@@ -142,7 +155,8 @@ Text::Layout Text::MakeLayout(float width, float height) const {
     layout.lineHeight = LineHeightAt(layout.fontSize);
     layout.lines = Lines(layout.fontSize, width);
     if (m_vertical == VerticalWrapMode::Truncate && layout.lineHeight > 0.0f) {
-        const auto shown = static_cast<std::size_t>(std::max(0.0f, std::floor((height + kSlack) / layout.lineHeight)));
+        const auto shown =
+            static_cast<std::size_t>(std::max(0.0f, std::floor((height + kSlack) / layout.lineHeight)));
         if (layout.lines.size() > shown)
             layout.lines.resize(shown);
     }
@@ -188,7 +202,8 @@ void Text::Populate(DrawList& out, const Rect& screenRect, const ClipRect& clip,
         top = screenRect.center().y + total * 0.5f;
     else if (row == 2)
         top = screenRect.yMin() + total;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(layout.fontSize) * pixelsPerUnit)));
+    const int pixelSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(layout.fontSize) * pixelsPerUnit)));
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
         if (layout.lines[i].empty())
             continue;
@@ -197,7 +212,8 @@ void Text::Populate(DrawList& out, const Rect& screenRect, const ClipRect& clip,
         item.language = m_language;
         item.pixelSize = pixelSize;
         item.color = tint;
-        item.box = Rect{screenRect.x, top - lineHeight * static_cast<float>(i + 1), screenRect.width, lineHeight};
+        item.box =
+            Rect{screenRect.x, top - lineHeight * static_cast<float>(i + 1), screenRect.width, lineHeight};
         item.align = static_cast<HorizontalAlign>(column);
         item.clipped = clip.clipped;
         item.clip = clip.rect;

@@ -23,7 +23,9 @@ enum class TextAnchor {
     LowerCenter,
     LowerRight
 };
+// Wrap lines at the rectangle's width, or let them run past it.
 enum class HorizontalWrapMode { Wrap, Overflow };
+// Show only the lines that fit the height, or all of them.
 enum class VerticalWrapMode { Truncate, Overflow };
 
 class Text : public Graphic {
@@ -35,23 +37,29 @@ public:
         std::vector<std::string> lines; // the lines shown, top first
     };
 
+    // Dark grey, size 14, upper left, wrapping and truncating.
     Text();
 
+    // The text, UTF-8; "\n" breaks a line.
     const std::string& text() const { return m_text; }
     void text(std::string value) { m_text = std::move(value); }
     // Font size in canvas units (default 14); clamped to 0..1000, 0 shows nothing.
     int fontSize() const { return m_fontSize; }
     void fontSize(int value);
+    // Default UpperLeft.
     TextAnchor alignment() const { return m_alignment; }
     void alignment(TextAnchor value) { m_alignment = value; }
+    // Default Wrap.
     HorizontalWrapMode horizontalOverflow() const { return m_horizontal; }
     void horizontalOverflow(HorizontalWrapMode value) { m_horizontal = value; }
+    // Default Truncate.
     VerticalWrapMode verticalOverflow() const { return m_vertical; }
     void verticalOverflow(VerticalWrapMode value) { m_vertical = value; }
     // Best fit: the largest size within min..max (defaults 10..40) whose lines fit the rectangle;
     // the minimum when none does.
     bool resizeTextForBestFit() const { return m_bestFit; }
     void resizeTextForBestFit(bool value) { m_bestFit = value; }
+    // The best-fit range; negative values count as 0.
     int resizeTextMinSize() const { return m_minSize; }
     void resizeTextMinSize(int value) { m_minSize = value < 0 ? 0 : value; }
     int resizeTextMaxSize() const { return m_maxSize; }

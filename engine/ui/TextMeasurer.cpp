@@ -15,7 +15,9 @@ const TextMeasurer& TextMeasurer::Current() {
     return installed != nullptr ? *installed : fallback;
 }
 
-void TextMeasurer::Install(const TextMeasurer* measurer) { Installed() = measurer; }
+void TextMeasurer::Install(const TextMeasurer* measurer) {
+    Installed() = measurer;
+}
 
 int FixedAdvanceTextMeasurer::CodePoints(std::string_view text) {
     int count = 0;

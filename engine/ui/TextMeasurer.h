@@ -28,6 +28,7 @@ class FixedAdvanceTextMeasurer final : public TextMeasurer {
 public:
     explicit FixedAdvanceTextMeasurer(float advance = 0.5f, float lineHeight = 1.0f)
         : m_advance(advance), m_lineHeight(lineHeight) {}
+    // Fixed-advance answers.
     float Width(std::string_view text, std::string_view language, int size) const override;
     float LineHeight(std::string_view language, int size) const override;
 

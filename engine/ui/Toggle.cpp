@@ -16,7 +16,9 @@ void Toggle::SetIsOnWithoutNotify(bool value) {
     ShowGraphic();
 }
 
-Graphic* Toggle::graphic() const { return m_graphic.Get(); }
+Graphic* Toggle::graphic() const {
+    return m_graphic.Get();
+}
 void Toggle::graphic(Graphic* value) {
     m_graphic = Ref<Graphic>(value);
     ShowGraphic();

@@ -9,8 +9,10 @@ namespace Engine::UI {
 
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
+    // Made by AddComponent; off.
     Toggle() = default;
 
+    // The value (default off).
     bool isOn() const { return m_isOn; }
     // Sets the value; the listeners hear a real change only.
     void isOn(bool value);

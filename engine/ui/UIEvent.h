@@ -13,9 +13,10 @@ namespace Engine::UI {
 // Identifies one added listener; 0 means none.
 using ListenerId = std::uint64_t;
 
-template <class... Args>
-class UIEvent {
+// A callback list for listeners taking Args.
+template <class... Args> class UIEvent {
 public:
+    // One listener.
     using Listener = std::function<void(Args...)>;
 
     // Appends a listener (an empty function is refused and answers 0). Answers its id.

@@ -67,7 +67,8 @@ void DrawLine(SDL_Renderer* renderer, const UI::DrawText& line, int outputHeight
     else if (line.align == UI::HorizontalAlign::Right)
         left = line.box.xMax() - width;
     const float bottom = line.box.center().y - height * 0.5f;
-    const SDL_FRect dst{std::round(left), std::round(static_cast<float>(outputHeight) - bottom - height), width, height};
+    const SDL_FRect dst{std::round(left), std::round(static_cast<float>(outputHeight) - bottom - height),
+                        width, height};
     SDL_RenderCopyF(renderer, text->texture, nullptr, &dst);
 }
 
@@ -95,7 +96,9 @@ void RenderUi(SDL_Renderer* renderer, const UI::DrawList& list, TextCache& texts
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 
-SdlTextMeasurer::SdlTextMeasurer(FontSet& fonts) : m_fonts(fonts) { UI::TextMeasurer::Install(this); }
+SdlTextMeasurer::SdlTextMeasurer(FontSet& fonts) : m_fonts(fonts) {
+    UI::TextMeasurer::Install(this);
+}
 
 SdlTextMeasurer::~SdlTextMeasurer() {
     if (&UI::TextMeasurer::Current() == this)

@@ -32,12 +32,16 @@ void RenderUi(SDL_Renderer* renderer, const UI::DrawList& list, TextCache& texts
 // outlive it.
 class SdlTextMeasurer final : public UI::TextMeasurer {
 public:
+    // Installs itself; `fonts` must outlive it.
     explicit SdlTextMeasurer(FontSet& fonts);
+    // Puts the fixed-advance measurer back when this one is installed.
     ~SdlTextMeasurer() override;
     SdlTextMeasurer(const SdlTextMeasurer&) = delete;
     SdlTextMeasurer& operator=(const SdlTextMeasurer&) = delete;
 
+    // SDL_ttf's size of the line at pixel size `size`; 0 without a font.
     float Width(std::string_view text, std::string_view language, int size) const override;
+    // The font's line skip at pixel size `size`; `size` without a font.
     float LineHeight(std::string_view language, int size) const override;
 
 private:

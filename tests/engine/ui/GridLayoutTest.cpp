@@ -36,15 +36,29 @@ TEST_F(UiTest, GridPlacesChildrenByCornerAxisConstraintAndAlignment) {
     };
     // Cells 100 x 50, spacing 10 x 5, padding left 5 and top 7, in a 400 x 300 rectangle.
     const Case cases[] = {
-        {"rows of two", Grid::Corner::UpperLeft, Grid::Axis::Horizontal, Grid::Constraint::FixedColumnCount, 2,
-         TextAnchor::UpperLeft, {{5, 7}, {115, 7}, {5, 62}, {115, 62}, {5, 117}}},
-        {"columns of two from the bottom right", Grid::Corner::LowerRight, Grid::Axis::Vertical,
-         Grid::Constraint::FixedRowCount, 2, TextAnchor::UpperLeft,
+        {"rows of two",
+         Grid::Corner::UpperLeft,
+         Grid::Axis::Horizontal,
+         Grid::Constraint::FixedColumnCount,
+         2,
+         TextAnchor::UpperLeft,
+         {{5, 7}, {115, 7}, {5, 62}, {115, 62}, {5, 117}}},
+        {"columns of two from the bottom right",
+         Grid::Corner::LowerRight,
+         Grid::Axis::Vertical,
+         Grid::Constraint::FixedRowCount,
+         2,
+         TextAnchor::UpperLeft,
          {{225, 62}, {225, 7}, {115, 62}, {115, 7}, {5, 62}}},
         // Free: three columns fit (5 + 3 x 100 + 2 x 10 <= 400); the 320 x 105 grid is centred
         // in the space left after the padding.
-        {"free and centred", Grid::Corner::UpperLeft, Grid::Axis::Horizontal, Grid::Constraint::Flexible, 1,
-         TextAnchor::MiddleCenter, {{42.5f, 101}, {152.5f, 101}, {262.5f, 101}, {42.5f, 156}, {152.5f, 156}}},
+        {"free and centred",
+         Grid::Corner::UpperLeft,
+         Grid::Axis::Horizontal,
+         Grid::Constraint::Flexible,
+         1,
+         TextAnchor::MiddleCenter,
+         {{42.5f, 101}, {152.5f, 101}, {262.5f, 101}, {42.5f, 156}, {152.5f, 156}}},
     };
     Canvas* canvas = MakeCanvas();
     for (const Case& c : cases) {
@@ -116,7 +130,8 @@ TEST_F(UiTest, AFitterSizesAListToItsGridAndTheScrollViewFollows) {
     EXPECT_FLOAT_EQ(content->rect().height, 200.0f);
     EXPECT_NEAR(content->anchoredPosition().y, 0.0f, 1e-3f);
 
-    Text* label = MakeRect(canvas, "Badge", {0.5f, 0.5f}, {}, {10.0f, 10.0f})->sceneObject()->AddComponent<Text>();
+    Text* label =
+        MakeRect(canvas, "Badge", {0.5f, 0.5f}, {}, {10.0f, 10.0f})->sceneObject()->AddComponent<Text>();
     label->fontSize(10);
     label->text("twelve chars");
     auto* labelFit = label->sceneObject()->AddComponent<ContentSizeFitter>();

@@ -52,7 +52,8 @@ TEST_F(UiTest, AnchorsAndPivotPlaceRectanglesUnderAScaledCanvas) {
     EXPECT_EQ(canvas->rectTransform()->rect(), (Rect{-360.0f, -640.0f, 720.0f, 1280.0f}));
 
     // Top-right corner, pivot on its own top-right: 10 units in and 20 down from the corner.
-    RectTransform* badge = MakeRect(canvas, "Badge", {1.0f, 1.0f}, {-10.0f, -20.0f}, {100.0f, 50.0f}, {1.0f, 1.0f});
+    RectTransform* badge =
+        MakeRect(canvas, "Badge", {1.0f, 1.0f}, {-10.0f, -20.0f}, {100.0f, 50.0f}, {1.0f, 1.0f});
     auto corners = badge->GetWorldCorners();
     ExpectNear(corners[0], {610.0f * 1.5f, 1210.0f * 1.5f, 0}, "badge bottom-left");
     ExpectNear(corners[2], {710.0f * 1.5f, 1260.0f * 1.5f, 0}, "badge top-right");
@@ -86,7 +87,8 @@ TEST_F(UiTest, ScreenPointsConvertToLocalPointsThroughTheCanvasCamera) {
     Canvas* overlay = MakeCanvas({720.0f, 1280.0f});
     RectTransform* pad = MakeRect(overlay, "Pad", {0.0f, 0.0f}, {200.0f, 200.0f}, {200.0f, 200.0f});
     Vector2 local;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*pad, {330.0f, 270.0f}, nullptr, local));
+    ASSERT_TRUE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(*pad, {330.0f, 270.0f}, nullptr, local));
     EXPECT_NEAR(local.x, 20.0f, 1e-3f); // (330 / 1.5) - 200
     EXPECT_NEAR(local.y, -20.0f, 1e-3f);
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*pad, {330.0f, 270.0f}, nullptr));
@@ -101,7 +103,8 @@ TEST_F(UiTest, ScreenPointsConvertToLocalPointsThroughTheCanvasCamera) {
     world->renderMode(RenderMode::ScreenSpaceCamera);
     world->worldCamera(camera);
     RectTransform* button = MakeRect(world, "Button", {0.5f, 0.5f}, {100.0f, 0.0f}, {200.0f, 100.0f});
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*button, {640.0f, 960.0f}, camera, local));
+    ASSERT_TRUE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(*button, {640.0f, 960.0f}, camera, local));
     EXPECT_NEAR(local.x, 0.0f, 1e-2f);
     EXPECT_NEAR(local.y, 0.0f, 1e-2f);
     const Rect onScreen = RectTransformUtility::ScreenRect(*button, camera);
@@ -112,7 +115,8 @@ TEST_F(UiTest, ScreenPointsConvertToLocalPointsThroughTheCanvasCamera) {
     world->renderMode(RenderMode::WorldSpace);
     world->transform()->rotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
     local = {-1.0f, -1.0f};
-    EXPECT_FALSE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*button, {640.0f, 960.0f}, camera, local));
+    EXPECT_FALSE(
+        RectTransformUtility::ScreenPointToLocalPointInRectangle(*button, {640.0f, 960.0f}, camera, local));
     EXPECT_EQ(local, (Vector2{-1.0f, -1.0f}));
 }
 

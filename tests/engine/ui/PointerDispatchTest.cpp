@@ -93,8 +93,12 @@ TEST_F(UiTest, AMaskClipsHitsToItsRectangle) {
 TEST_F(UiTest, ClickNeedsThePressToEndOnTheSameObject) {
     Log log;
     Canvas* canvas = MakeCanvas();
-    MakeImage(canvas, "A", {-200.0f, 0.0f}, {100.0f, 100.0f})->sceneObject()->AddComponent<PointerProbe>("a", log);
-    MakeImage(canvas, "B", {200.0f, 0.0f}, {100.0f, 100.0f})->sceneObject()->AddComponent<PointerProbe>("b", log);
+    MakeImage(canvas, "A", {-200.0f, 0.0f}, {100.0f, 100.0f})
+        ->sceneObject()
+        ->AddComponent<PointerProbe>("a", log);
+    MakeImage(canvas, "B", {200.0f, 0.0f}, {100.0f, 100.0f})
+        ->sceneObject()
+        ->AddComponent<PointerProbe>("b", log);
 
     Down({340.0f, 960.0f});
     Move({740.0f, 960.0f}); // no drag handler: the press stays with A
@@ -130,7 +134,9 @@ TEST_F(UiTest, APressOnACameraCanvasCarriesItsCamera) {
     canvas->renderMode(RenderMode::ScreenSpaceCamera);
     canvas->worldCamera(camera);
     Log log;
-    auto* probe = MakeImage(canvas, "Pad", {0.0f, 0.0f}, {200.0f, 200.0f})->sceneObject()->AddComponent<PointerProbe>("pad", log);
+    auto* probe = MakeImage(canvas, "Pad", {0.0f, 0.0f}, {200.0f, 200.0f})
+                      ->sceneObject()
+                      ->AddComponent<PointerProbe>("pad", log);
     Down({560.0f, 940.0f});
     EXPECT_EQ(log, (Log{"pad:enter", "pad:down"}));
     EXPECT_EQ(probe->last.pressEventCamera.Get(), camera);
@@ -141,8 +147,12 @@ TEST_F(UiTest, HoverMovesBetweenSiblingsWithoutLeavingTheirParent) {
     Canvas* canvas = MakeCanvas();
     Image* bar = MakeImage(canvas, "Bar", {0.0f, 0.0f}, {800.0f, 200.0f});
     bar->sceneObject()->AddComponent<PointerProbe>("bar", log);
-    MakeImage(bar, "L", {-200.0f, 0.0f}, {100.0f, 100.0f})->sceneObject()->AddComponent<PointerProbe>("l", log);
-    MakeImage(bar, "R", {200.0f, 0.0f}, {100.0f, 100.0f})->sceneObject()->AddComponent<PointerProbe>("r", log);
+    MakeImage(bar, "L", {-200.0f, 0.0f}, {100.0f, 100.0f})
+        ->sceneObject()
+        ->AddComponent<PointerProbe>("l", log);
+    MakeImage(bar, "R", {200.0f, 0.0f}, {100.0f, 100.0f})
+        ->sceneObject()
+        ->AddComponent<PointerProbe>("r", log);
     InputFeed::MouseMove({340.0f, 960.0f});
     Runtime::Step();
     InputFeed::MouseMove({740.0f, 960.0f});

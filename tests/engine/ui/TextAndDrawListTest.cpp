@@ -34,7 +34,8 @@ TEST_F(TextTest, WrapsAtWordsBreaksLongWordsAndTruncatesToTheHeight) {
     EXPECT_FLOAT_EQ(label->preferredHeight(), 30.0f);
 
     label->text("abcdefghijklmnopqrstuvwxyz\n\xED\x95\x9C\xEA\xB8\x80");
-    EXPECT_EQ(label->ComputeLayout().lines, (Lines{"abcdefghijklmnopqrst", "uvwxyz", "\xED\x95\x9C\xEA\xB8\x80"}));
+    EXPECT_EQ(label->ComputeLayout().lines,
+              (Lines{"abcdefghijklmnopqrst", "uvwxyz", "\xED\x95\x9C\xEA\xB8\x80"}));
     EXPECT_FLOAT_EQ(label->preferredWidth(), 130.0f);
 
     label->horizontalOverflow(HorizontalWrapMode::Overflow);
@@ -49,10 +50,10 @@ TEST_F(TextTest, BestFitTakesTheLargestSizeThatFits) {
         int expected;
     };
     const Case cases[] = {
-        {{100.0f, 10.0f}, HorizontalWrapMode::Wrap, "hello", 10},      // one line high
-        {{50.0f, 100.0f}, HorizontalWrapMode::Overflow, "hello", 20},  // five characters across
+        {{100.0f, 10.0f}, HorizontalWrapMode::Wrap, "hello", 10},       // one line high
+        {{50.0f, 100.0f}, HorizontalWrapMode::Overflow, "hello", 20},   // five characters across
         {{50.0f, 100.0f}, HorizontalWrapMode::Wrap, "hello hello", 20}, // words are not broken to fit
-        {{1.0f, 1.0f}, HorizontalWrapMode::Wrap, "hello", 4},          // nothing fits: the minimum
+        {{1.0f, 1.0f}, HorizontalWrapMode::Wrap, "hello", 4},           // nothing fits: the minimum
     };
     for (const Case& c : cases) {
         Text* label = MakeText(c.rect, c.text);
@@ -60,7 +61,8 @@ TEST_F(TextTest, BestFitTakesTheLargestSizeThatFits) {
         label->resizeTextForBestFit(true);
         label->resizeTextMinSize(4);
         label->resizeTextMaxSize(40);
-        EXPECT_EQ(label->ComputeLayout().fontSize, c.expected) << c.text << " in " << c.rect.x << "x" << c.rect.y;
+        EXPECT_EQ(label->ComputeLayout().fontSize, c.expected)
+            << c.text << " in " << c.rect.x << "x" << c.rect.y;
     }
 }
 
@@ -70,7 +72,8 @@ TEST_F(UiTest, TheDrawListHoldsQuadsAndLinesInOrderWithClips) {
     Image* panel = MakeImage(canvas, "Panel", {0.0f, 0.0f}, {200.0f, 100.0f});
     panel->sprite("Panel");
     panel->sceneObject()->AddComponent<RectMask2D>();
-    Text* label = MakeRect(panel, "Label", {0.5f, 0.5f}, {}, {200.0f, 100.0f})->sceneObject()->AddComponent<Text>();
+    Text* label =
+        MakeRect(panel, "Label", {0.5f, 0.5f}, {}, {200.0f, 100.0f})->sceneObject()->AddComponent<Text>();
     label->fontSize(20);
     label->alignment(TextAnchor::LowerRight);
     label->text("one\ntwo");
@@ -101,7 +104,8 @@ TEST_F(UiTest, TheDrawListHoldsQuadsAndLinesInOrderWithClips) {
 
 TEST_F(UiTest, DrawnRectanglesMatchTheirTransformsUnderRotationAndScale) {
     Canvas* canvas = MakeCanvas({720.0f, 1280.0f});
-    RectTransform* arm = MakeRect(canvas, "Arm", {0.25f, 0.75f}, {10.0f, -30.0f}, {200.0f, 40.0f}, {0.0f, 0.5f});
+    RectTransform* arm =
+        MakeRect(canvas, "Arm", {0.25f, 0.75f}, {10.0f, -30.0f}, {200.0f, 40.0f}, {0.0f, 0.5f});
     arm->transform()->localEulerAngles({0.0f, 0.0f, 90.0f});
     arm->transform()->localScale({2.0f, 1.0f, 1.0f});
     Image* hand = MakeImage(arm, "Hand", {30.0f, 5.0f}, {50.0f, 20.0f});

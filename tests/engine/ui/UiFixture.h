@@ -49,8 +49,8 @@ protected:
     }
 
     // A UI object under `parent` with fixed anchors at `anchor` (pivot centred by default).
-    static RectTransform* MakeRect(Component* parent, const std::string& name, Vector2 anchor, Vector2 position,
-                                   Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
+    static RectTransform* MakeRect(Component* parent, const std::string& name, Vector2 anchor,
+                                   Vector2 position, Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
         SceneObject* object = CreateUIObject(name, parent->transform());
         auto* rect = object->GetComponent<RectTransform>();
         rect->anchorMin(anchor);

@@ -13,7 +13,8 @@ namespace {
 
 TEST_F(UiTest, AToggleReportsEachRealChangeOfItsValue) {
     Canvas* canvas = MakeCanvas();
-    auto* toggle = MakeImage(canvas, "Music", {0.0f, 0.0f}, {100.0f, 100.0f})->sceneObject()->AddComponent<Toggle>();
+    auto* toggle =
+        MakeImage(canvas, "Music", {0.0f, 0.0f}, {100.0f, 100.0f})->sceneObject()->AddComponent<Toggle>();
     Image* check = MakeImage(toggle, "Check", {0.0f, 0.0f}, {60.0f, 60.0f});
     toggle->graphic(check);
     EXPECT_FALSE(check->enabled());
@@ -93,8 +94,10 @@ TEST_F(InputFieldTest, TheCharacterLimitCountsCodePoints) {
     std::vector<std::string> values;
     field->onValueChanged().AddListener([&](const std::string& text) { values.push_back(text); });
     field->ActivateInputField();
-    Type("\xEC\xBF\xA0\xED\x8F\xB0" "ab"); // two Hangul syllables, then two letters
-    EXPECT_EQ(field->text(), "\xEC\xBF\xA0\xED\x8F\xB0" "a");
+    Type("\xEC\xBF\xA0\xED\x8F\xB0"
+         "ab"); // two Hangul syllables, then two letters
+    EXPECT_EQ(field->text(), "\xEC\xBF\xA0\xED\x8F\xB0"
+                             "a");
     Type("\b\b");
     EXPECT_EQ(field->text(), "\xEC\xBF\xA0");
     EXPECT_EQ(values.size(), 2u);

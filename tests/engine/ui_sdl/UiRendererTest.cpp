@@ -1,5 +1,5 @@
-#include "engine/backend/sdl/TextCache.h"
 #include "engine/backend/sdl/UiRenderer.h"
+#include "engine/backend/sdl/TextCache.h"
 #include "platform/fonts/FontLookup.h"
 
 #include <SDL.h>
@@ -47,7 +47,8 @@ protected:
     }
     // The pixel at engine coordinates (x, y from the bottom), packed 0xRRGGBBAA.
     std::uint32_t At(int x, int y) const {
-        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + (kSize - 1 - y) * surface->pitch;
+        const auto* row =
+            static_cast<const std::uint8_t*>(surface->pixels) + (kSize - 1 - y) * surface->pitch;
         const std::uint8_t* p = row + x * 4;
         return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
     }
