@@ -166,6 +166,13 @@ void Bullet::OnSpawn(const BulletSpawnData* spawn) {
     // whatever this reused bullet flew last time.
     self->rotation(Engine::Quaternion::identity());
     self->up(m_bulletData->GetForward(start));
+    // The up axis in the parent's space, once: the flight then steps the local position alone
+    // instead of walking the hierarchy twice a frame. The parent holds still during flights.
+    const Engine::Vector3 up = self->up();
+    const Engine::Transform* parent = self->parent();
+    m_vecLocalForward = parent != nullptr
+                            ? parent->InverseTransformPoint(start + up) - parent->InverseTransformPoint(start)
+                            : up;
     m_fMoveSpeed = m_bulletData->GetSpeed();
     m_fLifeTime = Engine::Time::time() + m_bulletData->lifeTime();
     JoinFlying();
@@ -202,7 +209,7 @@ void Bullet::Update() {
     const float step = m_fMoveSpeed * PlayManager::deltaTime();
     if (step != 0.0f) {
         Engine::Transform* self = transform();
-        self->Translate(self->up() * step);
+        self->localPosition(self->localPosition() + m_vecLocalForward * step);
     }
 }
 

@@ -97,6 +97,7 @@ private:
     void JoinFlying();
     void LeaveFlying();
 
+    Engine::Vector3 m_vecLocalForward;  // the up axis in the parent's space, set at launch
     std::ptrdiff_t m_iFlyingIndex = -1; // place in flyingBullets(), -1 when idle
     bool m_bStacked = false;            // in its idle stack now
 };

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/device/Screen.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/WorldFixture.h"
 
@@ -223,10 +224,11 @@ TEST_F(PlayerTest, SpriteFacesTheSideItMovesTo) {
 }
 
 TEST_F(PlayerTest, ContactEndsTheRunUnlessInvincible) {
-    hero->sceneObject()->layer(1);
+    hero->sceneObject()->layer(Engine::LayerMask::NameToLayer("Player"));
     hero->sceneObject()->AddComponent<Engine::CircleCollider2D>()->radius(0.2f);
     auto touch = [] {
         Engine::SceneObject* other = Engine::SceneObject::Create("Other");
+        other->layer(Engine::LayerMask::NameToLayer("Bullet"));
         other->AddComponent<Engine::CircleCollider2D>()->radius(0.2f);
         Engine::Runtime::Step();
         Engine::Destroy(other);
