@@ -203,16 +203,15 @@ std::vector<int> VolleysOf(const BulletSpawnData& row) {
     return {row.bulletGroupID()};
 }
 
-// The play time of a row's last firing on an ideal timeline, or nullopt when it repeats forever.
+// The play time of a row's last firing, or nullopt when it repeats forever. Firings come on the
+// first frame at or after their time, a little late, so one due exactly at "LoopEnd" is already
+// past it and schedules no more.
 std::optional<float> LastFiring(const BulletSpawnData& row) {
     if (row.m_fLoopInterval <= 0.0f)
         return row.spawnTiming();
     if (row.m_fLoopEnd <= 0.0f)
         return std::nullopt;
-    if (row.m_fLoopEnd < row.spawnTiming())
-        return row.spawnTiming();
-    // A firing at or before the end schedules one more.
-    const float steps = std::floor((row.m_fLoopEnd - row.spawnTiming()) / row.m_fLoopInterval) + 1.0f;
+    const float steps = std::max(0.0f, std::ceil((row.m_fLoopEnd - row.spawnTiming()) / row.m_fLoopInterval));
     return row.spawnTiming() + steps * row.m_fLoopInterval;
 }
 
@@ -242,9 +241,9 @@ void CheckSpawnRows(TableCheck::Report& report, const TableRun& run) {
             Add(report, run.file, line,
                 "\"RandomGroupID\" names only volley " + std::to_string(list->front()) +
                     ": after each pick nothing else is left, so every other firing picks volley 0");
-        if (row->m_fLoopInterval > 0.0f && row->m_fLoopEnd > 0.0f && row->m_fLoopEnd < row->spawnTiming())
+        if (row->m_fLoopInterval > 0.0f && row->m_fLoopEnd > 0.0f && row->m_fLoopEnd <= row->spawnTiming())
             Add(report, run.file, line,
-                "\"LoopEnd\" " + Seconds(row->m_fLoopEnd) + " is before \"SpawnTiming\" " +
+                "\"LoopEnd\" " + Seconds(row->m_fLoopEnd) + " is not after \"SpawnTiming\" " +
                     Seconds(row->spawnTiming()) + ": the row never repeats");
         const auto last = LastFiring(*row);
         if (!last)

@@ -118,12 +118,13 @@ TEST_F(TableCheckTest, DumpReportsUnreadableFilesAndRefusedHeaders) {
 
 TEST_F(TableCheckTest, CleanTablesPassAndSayWhenTheTimelineEnds) {
     WriteTables({kGoodBullet, "2,1,0,0,3,0,0,0,0,2,0,-1,0,4,Templates/Bullets/Small"},
-                {"1,1,0,0,0,0,", "2,1,5,2,9,30,"});
+                {"1,1,0,0,0,0,", "2,1,5,2,10,30,", "3,1,5,2,9,30,"});
     auto report = TableCheck::Check(root / "Tables");
     EXPECT_TRUE(report.ok()) << ::testing::PrintToString(Lines(report));
     ASSERT_EQ(report.notes.size(), 2u);
-    EXPECT_EQ(report.notes[0], "2 bullet rows in 1 volleys, 2 spawn rows");
-    // Firings at 5, 7, 9 and, scheduled by the one at 9, 11.
+    EXPECT_EQ(report.notes[0], "2 bullet rows in 1 volleys, 3 spawn rows");
+    // Row 2 fires at 5, 7, 9 and, scheduled by the one at 9 (before its end of 10), 11. Row 3's
+    // firing due at its end of 9 comes a frame late and schedules no more.
     EXPECT_NE(report.notes[1].find("about 11 s"), std::string::npos) << report.notes[1];
     // The game's tables now hold what was checked.
     EXPECT_EQ(Zibber::BulletData::GetTableData(1)->size(), 2u);
@@ -155,7 +156,7 @@ TEST_F(TableCheckTest, EveryFaultIsReportedOnItsLine) {
             "3,1,1,0,0,0,1:x",   // line 5: bad list
             "4,1,2,0,0,0,2:8:9", // line 6: volleys 8 and 9 missing, the list wins over GroupID 1
             "5,1,3,0,0,0,2:2",   // line 7: a list of one volley
-            "6,1,9,1,4,0,",      // line 8: ends before it starts
+            "6,1,9,1,9,0,",      // line 8: ends where it starts
             "",                  // line 9: blank
             "-1,1,3,0,0,0,",     // line 10: reserved key
             "7,1,4.5x,0,0,0,",   // line 11: bad number
@@ -218,6 +219,15 @@ TEST_F(TableCheckTest, RefusedTablesSayWhy) {
     report = TableCheck::Check(root / "Tables");
     EXPECT_TRUE(Has(report, "SpawnData.csv", 0, "no rows: every run ends at once"))
         << ::testing::PrintToString(Lines(report));
+}
+
+// The level the game ships loads whole: no failed row, no missing volley or template.
+TEST(ShippedLevelTest, ChecksClean) {
+    const auto report = TableCheck::Check(fs::path(ZIBBER_RESOURCES_DIR) / "Tables");
+    std::ostringstream out;
+    TableCheck::Print(report, out);
+    EXPECT_TRUE(report.ok()) << out.str();
+    EXPECT_GT(Zibber::BulletSpawnData::Table().size(), 0u);
 }
 
 } // namespace
