@@ -55,12 +55,22 @@ constexpr float kRadius = 0.2f;
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kWarmupFrames = 30;
 
-// Where each object is at time t: it swings along a line through its home point.
+constexpr float kTwoPi = 6.2831853f;
+
+// Each object swings along a line through its home point. The phase advances by one step each
+// frame and wraps at a full turn, so the sine stays in its fast range however long a run lasts
+// (with the time itself as argument, frames got dearer the more of them a run measured).
 struct Motion {
     float homeX, homeY, dirX, dirY, amplitude, speed, phase;
-    Engine::Vector2 At(float t) const {
-        const float s = amplitude * std::sin(speed * t + phase);
+    Engine::Vector2 Where() const {
+        const float s = amplitude * std::sin(phase);
         return {homeX + dirX * s, homeY + dirY * s};
+    }
+    Engine::Vector2 Advance() {
+        phase += speed * kStep;
+        if (phase >= kTwoPi)
+            phase -= kTwoPi;
+        return Where();
     }
 };
 
@@ -75,11 +85,11 @@ std::vector<Motion> MakeMotions(int count, bool contacts) {
     const float area = std::sqrt(static_cast<float>(count) / 2.0f);
     for (int i = 0; i < count; ++i) {
         Motion& m = motions[static_cast<size_t>(i)];
-        const float angle = unit(rng) * 6.2831853f;
+        const float angle = unit(rng) * kTwoPi;
         m.dirX = std::cos(angle);
         m.dirY = std::sin(angle);
         m.speed = 1.0f + unit(rng) * 3.0f;
-        m.phase = unit(rng) * 6.2831853f;
+        m.phase = unit(rng) * kTwoPi;
         if (contacts) {
             m.homeX = unit(rng) * area;
             m.homeY = unit(rng) * area;
@@ -111,14 +121,12 @@ public:
 
 protected:
     void Update() override {
-        m_time += kStep;
-        transform()->position(Engine::Vector3(m_motion.At(m_time)));
+        transform()->position(Engine::Vector3(m_motion.Advance()));
     }
     void OnTriggerEnter2D(Engine::Collider2D*) override { ++g_enters; }
 
 private:
     Motion m_motion;
-    float m_time = 0.0f;
 };
 
 void BM_Frame(benchmark::State& state) {
@@ -127,7 +135,7 @@ void BM_Frame(benchmark::State& state) {
     Engine::Runtime::Reset();
     for (const Motion& motion : MakeMotions(count, contacts)) {
         Engine::SceneObject* object = Engine::SceneObject::Create("mover");
-        object->transform()->position(Engine::Vector3(motion.At(0.0f)));
+        object->transform()->position(Engine::Vector3(motion.Where()));
         object->AddComponent<Mover>(motion);
         object->AddComponent<Engine::CircleCollider2D>()->radius(kRadius);
     }
@@ -148,17 +156,15 @@ void BM_Frame(benchmark::State& state) {
 void BM_World(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const bool contacts = state.range(1) != 0;
-    const std::vector<Motion> motions = MakeMotions(count, contacts);
+    std::vector<Motion> motions = MakeMotions(count, contacts);
     Engine::PhysicsWorld world;
     std::vector<Engine::ShapeId> ids;
     for (const Motion& motion : motions) {
-        ids.push_back(world.CreateShape(Engine::ShapeDef::MakeCircle(kRadius, motion.At(0.0f))));
+        ids.push_back(world.CreateShape(Engine::ShapeDef::MakeCircle(kRadius, motion.Where())));
     }
-    float t = 0.0f;
     auto frame = [&] {
-        t += kStep;
         for (size_t i = 0; i < ids.size(); ++i)
-            world.SetPosition(ids[i], motions[i].At(t));
+            world.SetPosition(ids[i], motions[i].Advance());
         world.Step();
     };
     for (int i = 0; i < kWarmupFrames; ++i)
@@ -183,7 +189,7 @@ public:
 void BM_Box2D(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const bool contacts = state.range(1) != 0;
-    const std::vector<Motion> motions = MakeMotions(count, contacts);
+    std::vector<Motion> motions = MakeMotions(count, contacts);
     b2World world(b2Vec2(0.0f, 0.0f));
     CountingListener listener;
     world.SetContactListener(&listener);
@@ -194,7 +200,7 @@ void BM_Box2D(benchmark::State& state) {
         b2BodyDef bodyDef;
         bodyDef.type = b2_dynamicBody; // sensor contacts need a dynamic body on one side
         bodyDef.allowSleep = false;    // a body moved by SetTransform alone would fall asleep and stop reporting
-        const Engine::Vector2 at = motion.At(0.0f);
+        const Engine::Vector2 at = motion.Where();
         bodyDef.position.Set(at.x, at.y);
         b2Body* body = world.CreateBody(&bodyDef);
         b2FixtureDef fixtureDef;
@@ -203,11 +209,9 @@ void BM_Box2D(benchmark::State& state) {
         body->CreateFixture(&fixtureDef);
         bodies.push_back(body);
     }
-    float t = 0.0f;
     auto frame = [&] {
-        t += kStep;
         for (size_t i = 0; i < bodies.size(); ++i) {
-            const Engine::Vector2 at = motions[i].At(t);
+            const Engine::Vector2 at = motions[i].Advance();
             bodies[i]->SetTransform(b2Vec2(at.x, at.y), 0.0f);
         }
         world.Step(kStep, 8, 3);
