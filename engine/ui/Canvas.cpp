@@ -61,10 +61,12 @@ void LayoutFrom(SceneObject* object, const Canvas* owner, const Rect* parentRect
         if (controller != nullptr && component->isActiveAndEnabled())
             controllers.push_back(controller);
     }
-    std::stable_sort(controllers.begin() + static_cast<std::ptrdiff_t>(first), controllers.end(),
-                     [](const LayoutController* a, const LayoutController* b) {
-                         return a->layoutOrder() < b->layoutOrder();
-                     });
+    // An object holds one or two controllers: an insertion sort keeps them stable without the
+    // buffer std::stable_sort would allocate for every object.
+    for (std::size_t i = first + 1; i < controllers.size(); ++i)
+        for (std::size_t j = i;
+             j > first && controllers[j]->layoutOrder() < controllers[j - 1]->layoutOrder(); --j)
+            std::swap(controllers[j], controllers[j - 1]);
     for (std::size_t i = first; i < controllers.size(); ++i)
         controllers[i]->SetLayout();
     // A fitter may have resized the rectangle: its children are placed in the final one.
