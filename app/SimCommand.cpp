@@ -7,7 +7,6 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -19,6 +18,7 @@ struct SimState {
     Simulation::Options options;
     std::uint32_t seed = 0;
     std::string tables;
+    std::string bot = "none";
 };
 
 CommandEntry MakeSimCommand(CLI::App& parent) {
@@ -27,10 +27,9 @@ CommandEntry MakeSimCommand(CLI::App& parent) {
     sim->add_option("--runs", state->options.runs, "Number of runs")->check(CLI::PositiveNumber);
     CLI::Option* seed = sim->add_option("--seed", state->seed,
                                         "Seed of the first run; run i uses seed + i (default: random)");
-    const std::map<std::string, Simulation::BOT> bots{{"none", Simulation::BOT::NONE},
-                                                      {"dodge", Simulation::BOT::DODGE}};
-    sim->add_option("--bot", state->options.bot, "Who steers the hero: none or dodge")
-        ->transform(CLI::CheckedTransformer(bots, CLI::ignore_case));
+    sim->add_option("--bot", state->bot,
+                    "Who steers the hero: none, or dodge (steers away from the nearest threats)")
+        ->check(CLI::IsMember({"none", "dodge"}));
     sim->add_flag("--invincible", state->options.invincible, "Contacts do not end the run");
     sim->add_option("--max-seconds", state->options.maxSeconds, "Stop a run after this many seconds of play")
         ->check(CLI::PositiveNumber);
@@ -41,6 +40,7 @@ CommandEntry MakeSimCommand(CLI::App& parent) {
                 Simulation::Options options = state->options;
                 if (seed->count() > 0)
                     options.seed = state->seed;
+                options.bot = state->bot == "dodge" ? Simulation::BOT::DODGE : Simulation::BOT::NONE;
                 if (!state->tables.empty())
                     options.tables = state->tables;
                 return Simulation::Run(options, std::cout, std::cerr);
