@@ -152,6 +152,10 @@ RectTransform* Canvas::rectTransform() {
 }
 
 Camera* Canvas::eventCamera() const {
+    // A nested canvas is seen the way its root canvas is.
+    for (const Transform* node = transform()->parent(); node != nullptr; node = node->parent())
+        if (const Canvas* above = detail::Find<Canvas>(node->sceneObject()))
+            return above->eventCamera();
     switch (m_renderMode) {
     case RenderMode::ScreenSpaceOverlay:
         return nullptr;

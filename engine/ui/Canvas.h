@@ -61,7 +61,8 @@ public:
     // The canvas's own rectangle (added when missing). Transient.
     RectTransform* rectTransform();
     // The camera that pointer hits and drawing go through; nullptr for an overlay (and for a
-    // screen-space camera canvas without a camera, which then acts as an overlay). Transient.
+    // screen-space camera canvas without a camera, which then acts as an overlay). A nested canvas
+    // answers its root canvas's camera, whatever its own render mode. Transient.
     Camera* eventCamera() const;
     // Whether no canvas sits above this one.
     bool isRootCanvas() const;

@@ -140,6 +140,19 @@ TEST_F(UiTest, APressOnACameraCanvasCarriesItsCamera) {
     Down({560.0f, 940.0f});
     EXPECT_EQ(log, (Log{"pad:enter", "pad:down"}));
     EXPECT_EQ(probe->last.pressEventCamera.Get(), camera);
+    Up({560.0f, 940.0f});
+
+    // A canvas nested in it is seen through the same camera, whatever its own mode.
+    RectTransform* popup = MakeRect(canvas, "Popup", {0.5f, 0.5f}, {-300.0f, 0.0f}, {200.0f, 200.0f});
+    auto* nested = popup->sceneObject()->AddComponent<Canvas>();
+    nested->sortingOrder(10);
+    MakeImage(popup, "Ok", {0.0f, 0.0f}, {100.0f, 100.0f})
+        ->sceneObject()
+        ->AddComponent<PointerProbe>("ok", log);
+    log.clear();
+    Down({240.0f, 960.0f});
+    EXPECT_EQ(log, (Log{"ok:enter", "ok:down"}));
+    EXPECT_EQ(nested->eventCamera(), camera);
 }
 
 TEST_F(UiTest, HoverMovesBetweenSiblingsWithoutLeavingTheirParent) {
