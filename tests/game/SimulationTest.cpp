@@ -136,6 +136,24 @@ TEST_F(SimulationTest, AHeroStandingInTheWayIsHit) {
     EXPECT_NEAR(run["time"].get<double>(), (5.5 - 0.09 - 0.12) / 3.0 + 2.0 / 60.0, 1.0 / 60.0);
 }
 
+TEST_F(SimulationTest, TheDodgeBotOutlivesAnIdleHeroUnderAimedFire) {
+    // A bullet aimed at the hero from a random point of a ring every 0.4 s, for ever.
+    std::ofstream(m_folder / "BulletData.csv", std::ios::binary)
+        << kBulletHeader << "1,1,1,6,0,0,0,0,360,2.5,0,-1,0,6,Templates/Bullets/Small\r\n";
+    std::ofstream(m_folder / "SpawnData.csv", std::ios::binary) << kSpawnHeader << "1,1,0,0.4,0,0,\r\n";
+    Simulation::Options options;
+    options.tables = m_folder;
+    options.runs = 3;
+    options.seed = 2;
+    options.maxSeconds = 30.0;
+    options.json = true;
+    const float idle = Lines(Sim(options)).back()["summary"]["median"].get<float>();
+    options.bot = Simulation::BOT::DODGE;
+    const float dodging = Lines(Sim(options)).back()["summary"]["median"].get<float>();
+    EXPECT_LT(idle, 3.0f);
+    EXPECT_GT(dodging, 10.0f * idle);
+}
+
 TEST_F(SimulationTest, UnreadableTablesStopTheBatch) {
     Simulation::Options options;
     options.tables = m_folder / "missing";
