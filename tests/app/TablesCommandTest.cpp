@@ -1,38 +1,25 @@
 // Runs the real `zibber tables` command: its exit codes, its default folder and its output.
+#include "CommandRun.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output; // standard output only
-};
+using RunResult = TestSupport::CommandResult;
 
-// Runs `zibber tables ARGS`; the arguments are fixed words or paths made by the test.
+// Runs `zibber tables ARGS`, standard output only; the arguments are fixed words or paths made by
+// the test.
 RunResult RunTables(const std::string& args) {
-    const std::string command = "'" + std::string(ZIBBER_BINARY) + "' tables " + args + " 2>/dev/null";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
-        result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return TestSupport::RunCommand("'" + std::string(ZIBBER_BINARY) + "' tables " + args + " 2>/dev/null");
 }
 
 // A scratch folder with a Tables folder inside, removed at the end of the test.
