@@ -69,8 +69,10 @@ int RunPlay(const PlayOptions& options) {
         return 1;
     auto* window = dynamic_cast<Engine::Sdl::SdlBackend*>(backend);
 
-    Engine::SceneManager::RegisterScene(0, "Game", [] { WindowScene::Build(); });
-    Engine::SceneManager::LoadScene(0);
+    WindowSceneDesc scene;
+    scene.fullScreen = options.fullScreen;
+    WindowScene::Register(scene);
+    Engine::SceneManager::LoadScene(GameScene::BUILD_INDEX);
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
         ->needs(frames);
     app.add_flag("--start", options.startRun, "Start a run at once instead of waiting in the lobby");
     app.add_flag("--fullscreen", options.fullScreen, "Open the window full screen (F11 switches)");
+    app.add_option("--width", options.width, "Window width in screen points")->check(CLI::Range(1, 16384));
+    app.add_option("--height", options.height, "Window height in screen points")->check(CLI::Range(1, 16384));
     std::vector<Zibber::App::CommandEntry> commands;
     for (Zibber::App::CommandFactory factory : Zibber::App::RegisteredCommands())
         commands.push_back(factory(app));

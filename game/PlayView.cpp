@@ -69,15 +69,6 @@ void PlayView::RegisterSprites() {
     hero.thickness = 0.2f;
     hero.pixelWidth = hero.pixelHeight = 96;
     Engine::SpriteRegistry::Register(hero);
-
-    Engine::SpriteDesc bullet;
-    bullet.name = BULLET_SPRITE;
-    bullet.shape = Engine::SpriteShape::Circle;
-    bullet.fill = Engine::Color{1.0f, 0.30f, 0.25f, 1.0f};
-    bullet.outline = Engine::Color{1.0f, 0.85f, 0.80f, 1.0f};
-    bullet.thickness = 0.3f;
-    bullet.pixelWidth = bullet.pixelHeight = 32;
-    Engine::SpriteRegistry::Register(bullet);
 }
 
 std::string PlayView::FormatPlayTime(float seconds) {
@@ -137,7 +128,9 @@ void PlayView::DrawLabels() const {
     const Engine::Rect safe = Engine::Screen::safeArea();
     for (const PlayLabel& label : m_labels) {
         const Engine::Vector2 at{safe.x + label.anchor.x * safe.width, safe.y + label.anchor.y * safe.height};
-        const int pixels = std::max(1, static_cast<int>(std::lround(label.height * safe.height)));
+        // Heights follow the screen's height, but a narrow portrait screen still fits the lines.
+        const float reference = std::min(safe.height, safe.width * 1.6f);
+        const int pixels = std::max(1, static_cast<int>(std::lround(label.height * reference)));
         Engine::UI::ImmediateLabel::Draw(label.text, at, pixels, label.color, {0.5f, 0.5f});
     }
 }
@@ -203,16 +196,16 @@ void PlayView::BuildLabels(PLAY_STATUS status) {
     case PLAY_STATUS::RESULT:
         add("Hit!", {0.5f, 0.80f}, 0.07f, Engine::Color::white());
         add("Time" + FormatRecord(m_fLastRecord), {0.5f, 0.72f}, 0.06f, kTimeColor);
-        add("Space, Enter or click: play again", {0.5f, 0.26f}, 0.032f, kPromptColor);
-        add("Esc: back to the lobby", {0.5f, 0.21f}, 0.032f, kPromptColor);
+        add("Space, Enter or click: play again", {0.5f, 0.66f}, 0.032f, kPromptColor);
+        add("Esc: back to the lobby", {0.5f, 0.62f}, 0.032f, kPromptColor);
         break;
     case PLAY_STATUS::NONE:
     case PLAY_STATUS::FINISHED:
         add("ZIBBER", {0.5f, 0.78f}, 0.09f, Engine::Color::white());
         if (status == PLAY_STATUS::FINISHED)
-            add("Last run" + FormatRecord(m_fLastRecord), {0.5f, 0.70f}, 0.04f, kTimeColor);
-        add("Press Space, Enter or click to start", {0.5f, 0.26f}, 0.032f, kPromptColor);
-        add("Arrow keys or WASD steer, Esc quits", {0.5f, 0.21f}, 0.032f, kPromptColor);
+            add("Last run" + FormatRecord(m_fLastRecord), {0.5f, 0.71f}, 0.04f, kTimeColor);
+        add("Space, Enter or click to start", {0.5f, 0.64f}, 0.032f, kPromptColor);
+        add("Arrows or WASD steer, Esc quits", {0.5f, 0.60f}, 0.032f, kPromptColor);
         break;
     }
 }

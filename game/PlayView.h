@@ -1,10 +1,9 @@
 #pragma once
-// What a desktop window adds on top of the game scene: the hero's and the bullets' sprite
-// descriptions, keyboard steering (arrow keys and WASD hold the same directions as the on-screen
-// arrow buttons), a start control (Space, Enter, a click or a touch), Escape to leave the result
-// or quit from the lobby, and the texts of the screens (the running time, the prompt, the
-// result's time). The view only asks the play manager and the hero through their static
-// requests; it keeps no reference to either. The texts are kept as data (labels()), which a
+// What a desktop window adds on top of the game scene: the hero's sprite description, keyboard steering
+// (arrow keys and WASD hold the same directions as the on-screen arrow buttons), a start control (Space,
+// Enter, a click or a touch), Escape to leave the result or quit from the lobby, and the texts of the screens
+// (the running time, the prompt, the result's time). The view only asks the play manager and the hero through
+// their static requests; it keeps no reference to either. The texts are kept as data (labels()), which a
 // headless test reads, and queued as the UI's immediate labels, which a window draws. Main
 // thread only.
 
@@ -30,15 +29,14 @@ struct PlayLabel {
 
 class PlayView : public Tolvan::CachedBehaviour {
 public:
-    // Sprite names the view registers (see RegisterSprites).
+    // The hero's sprite name (see RegisterSprites); bullets bring their own in their templates.
     static constexpr const char* HERO_SPRITE = "Hero";
-    static constexpr const char* BULLET_SPRITE = "Bullet";
 
     // Seconds of real time after a result before a start key counts, so that a key still held
     // from steering does not skip the result at once. Scene setting.
     float m_fRestartDelay = 0.6f;
 
-    // Registers the hero's and the bullets' sprite descriptions, replacing older ones of those names.
+    // Registers the hero's sprite description, replacing an older one of that name.
     static void RegisterSprites();
 
     // The running time as the play screen shows it: whole minutes and a colon, then seconds with

@@ -1,32 +1,42 @@
 #include "game/WindowScene.h"
 
-#include "game/PlayManager.h"
-#include "game/Player.h"
+#include "game/ControllerPanels.h"
+#include "game/PlayCamera.h"
+
+#include "framework/ui/UIEventManager.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
 
 namespace Zibber {
 
-Engine::Ref<PlayView> WindowScene::Build() {
+GameSceneDesc WindowScene::Desc(const WindowSceneDesc& desc) {
+    GameSceneDesc scene;
+    scene.heroSprite = PlayView::HERO_SPRITE;
+    scene.cameraSize = PORTRAIT_VIEW;
+    scene.onBuilt = [desc](const GameSceneObjects& built) { Decorate(built, desc); };
+    return scene;
+}
+
+void WindowScene::Register(const WindowSceneDesc& desc) {
     PlayView::RegisterSprites();
+    GameScene::Register(Desc(desc));
+}
 
-    Engine::SceneObject* camera = Engine::SceneObject::Create("PlayCamera");
-    camera->transform()->position({0.0f, 0.0f, -10.0f});
-    camera->AddComponent<Engine::Camera>()->backgroundColor({0.06f, 0.07f, 0.12f, 1.0f});
+Engine::Ref<PlayView> WindowScene::Decorate(const GameSceneObjects& built, const WindowSceneDesc& desc) {
+    PlayView::RegisterSprites(); // unchanged descriptions keep their textures
+    if (Tolvan::UIEventManager* events = built.uiEvents.Get())
+        events->m_bFullScreen = desc.fullScreen; // before its first frame, where it applies it
 
-    Engine::SceneObject::Create("PlayManager")->AddComponent<PlayManager>();
-
-    Engine::SceneObject* hero = Engine::SceneObject::Create("Player");
-    auto* sprite = hero->AddComponent<Engine::SpriteRenderer>();
-    sprite->sprite(PlayView::HERO_SPRITE);
-    sprite->size({0.5f, 0.5f});
-    sprite->sortingOrder(10);
-    auto* player = hero->AddComponent<Player>();
-    player->m_spritePlayer = sprite;
-    player->m_fMoveSpeed = 3.0f;
-
+    if (Engine::Camera* camera = built.camera.Get()) {
+        auto* placement = camera->sceneObject()->AddComponent<PlayCamera>();
+        placement->m_camera = camera;
+        const Engine::Vector3 at = camera->transform()->position();
+        placement->m_camSetPortrait = CameraSetting{at, PORTRAIT_VIEW};
+        placement->m_camSetLandscape = CameraSetting{at, LANDSCAPE_VIEW};
+    }
+    if (desc.controllerPanels)
+        ControllerPanels::BuildOverlay();
     return Engine::SceneObject::Create("PlayView")->AddComponent<PlayView>();
 }
 

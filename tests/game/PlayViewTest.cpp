@@ -1,14 +1,19 @@
 // The window's view on the headless backend: keys and clicks injected frame by frame, the hero's
 // held directions and the play status read back, and the texts the view queues.
 #include "game/PlayView.h"
+#include "game/GameScene.h"
+#include "game/PlayCamera.h"
 #include "game/PlayManager.h"
 #include "game/Player.h"
+#include "game/WindowScene.h"
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Application.h"
+#include "engine/device/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +137,7 @@ TEST_F(PlayViewTest, ArrowsAndWasdHoldTheHerosDirections) {
 // A run ends on a hit; the result shows the time and ignores a start key for a moment, then a
 // start key plays again, and a key held through the start steers the new run at once.
 TEST_F(PlayViewTest, ResultShowsTheTimeAndStartingAgainWorks) {
-    EXPECT_TRUE(ShowsText("Press Space, Enter or click to start"));
+    EXPECT_TRUE(ShowsText("Space, Enter or click to start"));
     Frame([] { InputFeed::MouseButtonDown(0, {10.0f, 10.0f}); });
     ASSERT_EQ(Status(), PLAY_STATUS::PLAYING);
     Frame([] { InputFeed::MouseButtonUp(0, {10.0f, 10.0f}); });
@@ -170,6 +175,46 @@ TEST_F(PlayViewTest, EscapeLeavesTheResultThenQuits) {
     EXPECT_TRUE(ShowsText("ZIBBER"));
     Frame([] { Tap(KeyCode::Escape); });
     EXPECT_TRUE(Engine::Application::isQuitRequested());
+}
+
+// The window's scene on the headless backend: the play camera follows the screen's shape and
+// always keeps the hero's whole range, and the hero's sprite, in view.
+using WindowSceneTest = TestSupport::WorldFixture;
+
+TEST_F(WindowSceneTest, CameraFitsTheHerosRange) {
+    Engine::Screen::Reset();
+    Engine::HeadlessBackend::Install(Engine::HeadlessDesc{1.0 / 60.0, 720, 1280});
+    Zibber::WindowSceneDesc desc;
+    desc.controllerPanels = false;
+    Zibber::GameScene::ApplyLayerSettings();
+    const Zibber::GameSceneObjects built = Zibber::GameScene::Build(Zibber::WindowScene::Desc(desc));
+    Engine::Runtime::Step();
+    Engine::Camera* camera = built.camera.Get();
+    Player* hero = built.hero.Get();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(camera->GetComponent<Zibber::PlayCamera>(), nullptr);
+
+    struct Case {
+        int width;
+        int height;
+        float viewSize;
+    };
+    const Case cases[] = {{1280, 720, Zibber::WindowScene::LANDSCAPE_VIEW},
+                          {720, 1280, Zibber::WindowScene::PORTRAIT_VIEW},
+                          {800, 450, Zibber::WindowScene::LANDSCAPE_VIEW}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Engine::Screen::SetResolution(c.width, c.height);
+        Engine::Runtime::SendRectTransformDimensionsChange();
+        Engine::Runtime::Step();
+        EXPECT_FLOAT_EQ(camera->orthographicSize(), c.viewSize);
+        const Engine::Rect view = camera->worldBounds();
+        const float reach = hero->adjustMoveRange() + 0.18f; // the range plus the sprite's half size
+        EXPECT_LE(reach, view.height * 0.5f);
+        EXPECT_LE(reach, view.width * 0.5f);
+    }
+    Engine::Screen::Reset();
 }
 
 } // namespace

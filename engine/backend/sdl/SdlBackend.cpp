@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <unordered_map>
 #include <utility>
@@ -69,9 +70,17 @@ bool SameSprite(const SpriteDesc& a, const SpriteDesc& b) {
 }
 
 struct CachedSprite {
-    SpriteDesc desc;
-    SDL_Texture* texture = nullptr;
+    SpriteDesc desc;                // as registered (a sized texture keeps the original too)
+    SDL_Texture* texture = nullptr; // owned; nullptr when it could not be made
+    bool sized = false;             // rasterised at a drawn size rather than the described one
 };
+
+// The software renderer copies a scaled, blended texture through a temporary surface on every
+// call, ten times the cost of a same-size copy; so there sprites get textures rasterised at the
+// size they are drawn, up to this many pixels a side and this many sizes per sprite (past
+// that, the described texture is scaled as on other renderers).
+constexpr int kMaxSizedPixels = 256;
+constexpr int kMaxSizedVariants = 16;
 
 // SDL's subsystems for the backend's life; SDL_Quit only when the last user leaves.
 struct SdlVideo {
@@ -123,7 +132,9 @@ struct SdlBackend::State {
     std::vector<TextDrawItem> labels;
     UI::DrawList ui; // rebuilt every frame, capacity kept
 
-    std::unordered_map<std::string, CachedSprite> sprites;
+    std::unordered_map<std::string, CachedSprite> sprites; // by name, or name and drawn size
+    std::unordered_map<std::string, int> sizedVariants;    // sized textures per sprite name
+    std::string spriteKey;                                 // lookup scratch: no allocation per draw
     std::uint64_t spriteGeneration = 0;
     std::size_t spritesRasterized = 0;
 
@@ -335,29 +346,58 @@ struct SdlBackend::State {
         spriteGeneration = generation;
         // Keep every texture whose description did not change; only changed ones are redone.
         for (auto it = sprites.begin(); it != sprites.end();) {
-            const SpriteDesc* now = SpriteRegistry::Find(it->first);
+            const SpriteDesc* now = SpriteRegistry::Find(it->second.desc.name);
             if (now && SameSprite(*now, it->second.desc)) {
                 ++it;
                 continue;
             }
+            if (it->second.sized)
+                --sizedVariants[it->second.desc.name];
             SDL_DestroyTexture(it->second.texture);
             it = sprites.erase(it);
         }
     }
 
-    SDL_Texture* SpriteTexture(const SpriteDesc& desc) {
-        if (auto found = sprites.find(desc.name); found != sprites.end())
+    // The texture of `desc`; with a drawn size (width, height > 0) one rasterised at that size
+    // when the limits allow, which `exact` then tells.
+    SDL_Texture* SpriteTexture(const SpriteDesc& desc, int width = 0, int height = 0, bool* exact = nullptr) {
+        bool sized = width > 0 && height > 0 && width <= kMaxSizedPixels && height <= kMaxSizedPixels;
+        spriteKey.assign(desc.name);
+        if (sized) {
+            char size[32];
+            std::snprintf(size, sizeof size, "\x1f%dx%d", width, height);
+            spriteKey += size;
+        }
+        if (auto found = sprites.find(spriteKey); found != sprites.end()) {
+            if (exact)
+                *exact = found->second.sized;
             return found->second.texture;
-        const SpriteImage image = RasterizeSprite(desc);
-        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+        }
+        if (sized && sizedVariants[desc.name] >= kMaxSizedVariants)
+            return SpriteTexture(desc, 0, 0, exact);
+        SpriteDesc drawn = desc;
+        if (sized) {
+            drawn.pixelWidth = width;
+            drawn.pixelHeight = height;
+            ++sizedVariants[desc.name];
+        }
+        if (exact)
+            *exact = sized;
+        const SpriteImage image = RasterizeSprite(drawn);
+        // ARGB8888 is every renderer's native order; the software renderer blends it on its fast
+        // path, while other orders take a per-pixel conversion on every draw.
+        std::vector<std::uint8_t> argb(image.rgba.size());
+        SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                          image.width * 4, SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width * 4);
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                                  image.width, image.height);
         if (texture) {
-            SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+            SDL_UpdateTexture(texture, nullptr, argb.data(), image.width * 4);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
             ++spritesRasterized;
         }
         // A failed texture is remembered too, so it is not retried every frame.
-        sprites.emplace(desc.name, CachedSprite{desc, texture});
+        sprites.emplace(spriteKey, CachedSprite{desc, texture, sized});
         return texture;
     }
 
@@ -375,17 +415,34 @@ struct SdlBackend::State {
         for (const SpriteDrawItem& item : queue.items()) {
             if (!item.sprite)
                 continue;
-            SDL_Texture* texture = SpriteTexture(*item.sprite);
+            const Vector3 centre = camera.WorldToScreenPoint(item.position);
+            float w = item.size.x * pixelsPerUnit;
+            float h = item.size.y * pixelsPerUnit;
+            bool exact = false;
+            SDL_Texture* texture = software ? SpriteTexture(*item.sprite, static_cast<int>(std::lround(w)),
+                                                            static_cast<int>(std::lround(h)), &exact)
+                                            : SpriteTexture(*item.sprite);
             if (!texture)
                 continue;
-            const Vector3 centre = camera.WorldToScreenPoint(item.position);
-            const float w = item.size.x * pixelsPerUnit;
-            const float h = item.size.y * pixelsPerUnit;
-            const SDL_FRect dst{centre.x - w * 0.5f, static_cast<float>(outputHeight) - centre.y - h * 0.5f,
-                                w, h};
+            float left = centre.x - w * 0.5f;
+            float top = static_cast<float>(outputHeight) - centre.y - h * 0.5f;
+            if (exact) {
+                // Whole pixels, so the renderer copies the texture as it is instead of scaling it.
+                w = std::round(w);
+                h = std::round(h);
+                left = std::round(centre.x - w * 0.5f);
+                top = std::round(static_cast<float>(outputHeight) - centre.y - h * 0.5f);
+            }
+            const SDL_FRect dst{left, top, w, h};
             SDL_SetTextureColorMod(texture, ToByte(item.color.r), ToByte(item.color.g), ToByte(item.color.b));
             SDL_SetTextureAlphaMod(texture, ToByte(item.color.a));
             const int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
+            // Unturned, unflipped sprites (nearly all bullets) take the plain copy: the software
+            // renderer's general path builds a turned copy of the texture for every call.
+            if (item.rotation == 0.0f && flip == 0) {
+                SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+                continue;
+            }
             // SDL turns clockwise on a y-down screen; the engine counter-clockwise with y up.
             SDL_RenderCopyExF(renderer, texture, nullptr, &dst, -item.rotation, nullptr,
                               static_cast<SDL_RendererFlip>(flip));

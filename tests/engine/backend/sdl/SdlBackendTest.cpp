@@ -203,6 +203,34 @@ TEST_F(SdlBackendTest, SpriteTexturesSurviveUnrelatedRegistryChanges) {
     EXPECT_TRUE(Near(frame.AtEngine(225, 400), 0x00FF00FFu));
 }
 
+// On the software renderer a sprite gets a texture at each size it is drawn (a same-size copy is
+// ten times cheaper than a scaled one there), kept while the size stays, up to a bound per sprite.
+TEST_F(SdlBackendTest, SoftwareRendererRasterisesSpritesAtTheirDrawnSize) {
+    SdlBackend* backend = Start();
+    ASSERT_NE(backend, nullptr);
+    if (!backend->isSoftwareRenderer())
+        GTEST_SKIP() << "only the software renderer sizes its textures";
+    AddCamera();
+    AddSprite("dot", SpriteShape::Circle, {0.0f, 0.0f, 0.0f}, {2.0f, 2.0f});
+    Runtime::Step();
+    Runtime::Step();
+    EXPECT_EQ(backend->spriteRasterizeCount(), 1u);
+    const Picture frame = CaptureFrame(backend);
+    EXPECT_TRUE(Near(frame.AtEngine(225 + 78, 400), kRed, 40)) << "the rim of the 160 px disc";
+    EXPECT_TRUE(Near(frame.AtEngine(225 + 82, 400), kBlue)) << "just outside it";
+
+    auto* renderer = FindObjectOfType<SpriteRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    for (int i = 1; i <= 30; ++i) { // a growing sprite: one texture per size, then the bound
+        renderer->size({0.1f * static_cast<float>(i), 0.1f * static_cast<float>(i)});
+        Runtime::Step();
+    }
+    EXPECT_EQ(backend->spriteRasterizeCount(), 17u) << "16 sizes and the described one";
+    const Picture grown = CaptureFrame(backend);
+    EXPECT_TRUE(Near(grown.AtEngine(225 + 100, 400), kRed))
+        << "past the bound the described texture is scaled";
+}
+
 // A device without CJK fonts: the Korean label falls back to the Latin face, said once.
 TEST_F(SdlBackendTest, MissingCjkFontDegradesWithOneLine) {
     const auto latin = Platform::FontLookup().ForLanguage("en");

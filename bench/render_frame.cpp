@@ -1,0 +1,124 @@
+// A frame drawn by the SDL backend's software renderer (no display: SDL's dummy video
+// driver), with 1,000 and 10,000 of the game's bullets (its four bullet templates in turn) in
+// view: the cost per bullet. And the time from a cold start of the backend and the game scene to
+// the first presented frame.
+#include "game/GameScene.h"
+#include "game/WindowScene.h"
+
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "engine/render/Camera.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+Engine::Sdl::BackendDesc OffscreenDesc() {
+    Engine::Sdl::BackendDesc desc;
+    desc.videoDriver = "dummy";
+    desc.softwareRenderer = true;
+    desc.hidden = true;
+    desc.vsync = false;
+    desc.audio = false;
+    desc.fixedStep = 1.0 / 60.0;
+    return desc;
+}
+
+// `count` bullets of the first `kindCount` templates in turn, spread over a portrait view 10 units tall, on a
+// camera like the game's; false when the bullet templates cannot be read.
+bool BuildBulletField(int count, int kindCount) {
+    Engine::Resources::SetRoot(ZIBBER_RESOURCES_DIR);
+    Zibber::GameScene::ApplyLayerSettings();
+    Zibber::GameScene::RegisterComponentTypes();
+    const char* const kinds[] = {"Templates/Bullets/Small", "Templates/Bullets/Fast",
+                                 "Templates/Bullets/Aimed", "Templates/Bullets/Big"};
+    std::shared_ptr<const Engine::Template> templates[4];
+    for (int i = 0; i < 4; ++i)
+        if (!(templates[i] = Engine::Resources::LoadTemplate(kinds[i])))
+            return false;
+    Engine::SceneObject* camera = Engine::SceneObject::Create("Camera");
+    camera->transform()->position({0.0f, 0.0f, -10.0f});
+    camera->AddComponent<Engine::Camera>();
+    std::uint32_t seed = 12345u;
+    const auto next = [&seed] { // a small fixed-seed generator: the same field every run
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < count; ++i) {
+        Engine::SceneObject* bullet = templates[i % kindCount]->Instantiate().Get();
+        bullet->transform()->position({(next() - 0.5f) * 5.6f, (next() - 0.5f) * 10.0f, 0.0f});
+    }
+    return true;
+}
+
+void BM_RenderBullets(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const int kinds = static_cast<int>(state.range(1)); // 4: the level's mix; 1: small ones only
+    Engine::Runtime::Reset();
+    auto backend = Engine::Sdl::SdlBackend::Create(OffscreenDesc());
+    if (!backend) {
+        state.SkipWithError("no SDL backend");
+        return;
+    }
+    const bool software = backend->isSoftwareRenderer();
+    Engine::Runtime::SetBackend(std::move(backend));
+    if (!BuildBulletField(count, kinds)) {
+        state.SkipWithError("no bullet templates");
+        return;
+    }
+    Engine::Runtime::Step(); // textures rasterised, lists sized
+    // The drawing alone: the draw list, the copies, the present. The bullets' own steps and the
+    // physics are the frame benchmarks' business.
+    Engine::Backend* drawer = Engine::Runtime::backend();
+    for (auto _ : state) {
+        drawer->Render();
+        drawer->Present();
+    }
+    state.counters["per_bullet"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["software"] = software ? 1.0 : 0.0;
+    Engine::Runtime::Reset();
+}
+// Arguments: bullets, kinds of bullet (1: the small one, 18 px across; 4: all four in turn, the
+// big soft one 48 px across).
+BENCHMARK(BM_RenderBullets)
+    ->ArgNames({"bullets", "kinds"})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({1000, 4})
+    ->Args({10000, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// From nothing to the first frame of the game scene on screen: SDL video, the window and the
+// renderer, fonts, the scene's objects, one frame with its labels, the present.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        Engine::Runtime::Reset();
+        auto backend = Engine::Sdl::SdlBackend::Create(OffscreenDesc());
+        if (!backend) {
+            state.SkipWithError("no SDL backend");
+            return;
+        }
+        Engine::Runtime::SetBackend(std::move(backend));
+        Zibber::WindowScene::Register();
+        Engine::SceneManager::LoadScene(Zibber::GameScene::BUILD_INDEX);
+        Engine::Runtime::Step();
+        state.PauseTiming();
+        Engine::Runtime::Reset(); // tearing down is not part of the start
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+} // namespace
+
+BENCHMARK_MAIN();
