@@ -78,6 +78,30 @@ std::string ReadSprite(const Json& value) {
     return name;
 }
 
+// Keeps the "Screen" trigger box on the camera's view, so the field follows a turned or resized
+// screen (the play camera changes its size with the orientation).
+class FieldArea final : public Engine::Behaviour {
+public:
+    Engine::Ref<Engine::Camera> m_camera;
+    Engine::Ref<Engine::BoxCollider2D> m_area;
+
+    void Fit() {
+        const Engine::Camera* camera = m_camera.Get();
+        Engine::BoxCollider2D* area = m_area.Get();
+        if (camera == nullptr || area == nullptr)
+            return;
+        const Engine::Rect view = camera->worldBounds();
+        if (area->size() != view.size())
+            area->size(view.size());
+        const Engine::Vector3 centre{view.center().x, view.center().y, 0.0f};
+        if (area->transform()->position() != centre)
+            area->transform()->position(centre);
+    }
+
+protected:
+    void Update() override { Fit(); }
+};
+
 void RegisterIfAbsent(const char* type, Engine::ComponentFactory factory) {
     if (!Engine::IsComponentTypeRegistered(type))
         Engine::RegisterComponentType(type, std::move(factory));
@@ -128,19 +152,21 @@ GameSceneObjects GameScene::Build(const GameSceneDesc& desc) {
     heroObject->SetActive(true);
     built.hero = hero;
 
-    // The field's trigger area: a bullet entering it plays its sound.
-    Engine::Vector2 fieldSize = desc.screenAreaSize;
-    if (fieldSize.x <= 0.0f || fieldSize.y <= 0.0f) {
-        const float height = static_cast<float>(Engine::Screen::height());
-        const float aspect = height >= 1.0f ? static_cast<float>(Engine::Screen::width()) / height : 1.0f;
-        fieldSize = {2.0f * desc.cameraSize * aspect, 2.0f * desc.cameraSize};
-    }
+    // The field's trigger area: a bullet entering it plays its sound. Without a fixed size it
+    // covers the camera's view and follows it.
     Engine::SceneObject* screenObject = Engine::SceneObject::Create("Screen");
     screenObject->layer(Engine::LayerMask::NameToLayer("Screen"));
-    screenObject->transform()->position({desc.cameraPosition.x, desc.cameraPosition.y, 0.0f});
     Engine::BoxCollider2D* area = screenObject->AddComponent<Engine::BoxCollider2D>();
-    area->size(fieldSize);
     built.screenArea = area;
+    if (desc.screenAreaSize.x > 0.0f && desc.screenAreaSize.y > 0.0f) {
+        screenObject->transform()->position({desc.cameraPosition.x, desc.cameraPosition.y, 0.0f});
+        area->size(desc.screenAreaSize);
+    } else {
+        auto* follow = screenObject->AddComponent<FieldArea>();
+        follow->m_camera = camera;
+        follow->m_area = area;
+        follow->Fit();
+    }
 
     Engine::SceneObject* bulletRoot = Engine::SceneObject::Create("Bullets");
     built.bulletParent = bulletRoot->transform();

@@ -57,8 +57,8 @@ struct GameSceneDesc {
     float cameraSize = 5.0f;
     Engine::Color cameraBackground{0.06f, 0.07f, 0.12f, 1.0f};
 
-    // Size of the "Screen" trigger area centred on the camera; (0, 0): the camera's view at the
-    // screen shape of build time.
+    // Size of the "Screen" trigger area centred on the camera; (0, 0): the camera's view, followed
+    // as the screen turns or the camera changes.
     Engine::Vector2 screenAreaSize{0.0f, 0.0f};
 
     // Whether to add the screen-event source (publishes orientation and size; the hero follows

@@ -15,6 +15,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/device/Random.h"
+#include "engine/device/Screen.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -111,6 +112,14 @@ TEST_F(GameSceneTest, BuildsTheSceneFromItsValues) {
     EXPECT_NEAR(objects.screenArea->size().y, 10.0f, 1e-5f);
     EXPECT_NEAR(objects.screenArea->size().x, 10.0f * 720.0f / 1280.0f, 1e-4f);
     EXPECT_EQ(objects.camera->orthographicSize(), 5.0f);
+
+    // Turned to landscape with a smaller view, the field area follows within a frame.
+    Engine::Screen::SetResolution(1280, 720);
+    objects.camera->orthographicSize(3.0f);
+    Engine::Runtime::Step();
+    EXPECT_NEAR(objects.screenArea->size().y, 6.0f, 1e-4f);
+    EXPECT_NEAR(objects.screenArea->size().x, 6.0f * 1280.0f / 720.0f, 1e-3f);
+    Engine::Screen::Reset();
 
     // Loading the scene again builds it afresh.
     Engine::SceneManager::LoadScene(GameScene::BUILD_INDEX);
