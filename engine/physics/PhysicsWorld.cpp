@@ -134,8 +134,9 @@ void PhysicsWorld::Step() {
 float PhysicsWorld::ChooseCellSize() {
     if (m_cellSize > 0.0f)
         return m_cellSize;
-    // Twice the median extent: a typical shape fits a cell with room to move, and a few huge
-    // shapes cannot inflate the cell for everyone. The median of an even sample of at most
+    // One and a half times the median extent: a typical shape fits a cell with room to move, a
+    // cell holds few shapes, so the sweep meets few candidates, and a few huge shapes cannot
+    // inflate the cell for everyone. The median of an even sample of at most
     // kCellSample shapes does as well as the exact one and costs nothing at large counts.
     const size_t count = m_proxies.size();
     const size_t stride = (count + kCellSample - 1) / kCellSample;
@@ -144,7 +145,7 @@ float PhysicsWorld::ChooseCellSize() {
         m_extents.push_back(2.0f * std::max(m_proxies[i].ex, m_proxies[i].ey));
     auto middle = m_extents.begin() + static_cast<std::ptrdiff_t>(m_extents.size() / 2);
     std::nth_element(m_extents.begin(), middle, m_extents.end());
-    return *middle > 0.0f ? 2.0f * *middle : 1.0f;
+    return *middle > 0.0f ? 1.5f * *middle : 1.0f;
 }
 
 void PhysicsWorld::BuildProxies() {
@@ -234,11 +235,11 @@ void PhysicsWorld::FillGrid(float cell) {
         m_gridY0 = minY;
         m_gridWidth = maxX - minX + 1;
         m_gridHeight = maxY - minY + 1;
-        // Dense while the occupied area is not much larger than the number of shapes; shapes
-        // scattered far apart are hashed instead.
-        m_denseGrid = m_gridWidth <= static_cast<int64_t>(4 * gridCount + 64) &&
-                      m_gridHeight <= static_cast<int64_t>(4 * gridCount + 64) &&
-                      m_gridWidth * m_gridHeight <= static_cast<int64_t>(4 * gridCount + 64);
+        // Dense while the occupied area is not much larger than the number of shapes (a few
+        // cells per shape, as small cells make); shapes scattered far apart are hashed instead.
+        m_denseGrid = m_gridWidth <= static_cast<int64_t>(8 * gridCount + 64) &&
+                      m_gridHeight <= static_cast<int64_t>(8 * gridCount + 64) &&
+                      m_gridWidth * m_gridHeight <= static_cast<int64_t>(8 * gridCount + 64);
         if (m_denseGrid) {
             cellCount = static_cast<size_t>((m_gridWidth + 1) * (m_gridHeight + 1));
         } else {
