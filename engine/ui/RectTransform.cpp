@@ -32,10 +32,24 @@ void RectTransform::AbsorbTransformChange() const {
     if (!m_hasWritten)
         return;
     const Vector2 local = transform()->localPosition().xy();
-    if (local != m_written) {
+    if (local == m_written)
+        return;
+    if (transform()->parent() == m_writtenParent.Get()) {
         m_anchoredPosition += local - m_written;
-        m_written = local;
+    } else {
+        // Moved to another parent keeping its world place: the anchored position is measured
+        // from the new parent's anchor point. (A move that keeps the local position keeps the
+        // anchored position instead, and the next layout places it in the new parent.)
+        Vector2 reference;
+        if (const RectTransform* parent = parentRect()) {
+            const Rect parentRect = parent->rect();
+            reference = parentRect.position() +
+                        Mul(parentRect.size(), m_anchorMin + Mul(m_anchorMax - m_anchorMin, m_pivot));
+        }
+        m_anchoredPosition = local - reference;
     }
+    m_written = local;
+    m_writtenParent = Ref<Transform>(transform()->parent());
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -135,6 +149,7 @@ Rect RectTransform::ApplyIn(const Rect* parent) {
     own->localPosition(Vector3{local.x, local.y, current.z});
     m_written = local;
     m_hasWritten = true;
+    m_writtenParent = Ref<Transform>(own->parent());
     return RectIn(parent);
 }
 

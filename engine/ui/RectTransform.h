@@ -82,6 +82,7 @@ private:
     Vector2 m_sizeDelta{100.0f, 100.0f};
     mutable Vector2 m_written; // the local position last written to the transform
     mutable bool m_hasWritten = false;
+    mutable Ref<Transform> m_writtenParent; // the parent at that write
     // The parent's RectTransform found last, and the parent it belongs to (checked on each use).
     mutable Ref<RectTransform> m_parentRect;
     mutable Ref<Transform> m_parentKey;

@@ -83,6 +83,26 @@ TEST_F(UiTest, AnchorsAndPivotPlaceRectanglesUnderAScaledCanvas) {
     ExpectNear(badge->GetWorldCorners()[2], {710.0f, 1260.0f, 0}, "badge after resize");
 }
 
+TEST_F(UiTest, MovingToAnotherParentKeepsTheWorldPlaceOrTheAnchoredPosition) {
+    Canvas* canvas = MakeCanvas({720.0f, 1280.0f});
+    RectTransform* left = MakeRect(canvas, "Left", {0.0f, 0.5f}, {100.0f, 0.0f}, {200.0f, 200.0f});
+    RectTransform* right = MakeRect(canvas, "Right", {1.0f, 0.5f}, {-100.0f, 50.0f}, {300.0f, 100.0f});
+    RectTransform* item = MakeRect(left, "Item", {0.0f, 0.0f}, {30.0f, 40.0f}, {20.0f, 20.0f});
+    Canvas::ForceUpdateCanvases(); // world places are those of a laid-out canvas
+    const Vector3 before = item->GetWorldCorners()[0];
+
+    item->transform()->SetParent(right->transform(), true);
+    ExpectNear(item->GetWorldCorners()[0], before, "world place kept");
+    // The item's pivot is at (30, 580) on the canvas; Right's lower-left anchor at (470, 640).
+    EXPECT_NEAR(item->anchoredPosition().x, -440.0f, 1e-3f);
+    EXPECT_NEAR(item->anchoredPosition().y, -60.0f, 1e-3f);
+
+    item->anchoredPosition({30.0f, 40.0f});
+    item->transform()->SetParent(left->transform(), false);
+    EXPECT_EQ(item->anchoredPosition(), (Vector2{30.0f, 40.0f})) << "local placement kept";
+    ExpectNear(item->GetWorldCorners()[0], before, "back where it started");
+}
+
 TEST_F(UiTest, ScreenPointsConvertToLocalPointsThroughTheCanvasCamera) {
     Canvas* overlay = MakeCanvas({720.0f, 1280.0f});
     RectTransform* pad = MakeRect(overlay, "Pad", {0.0f, 0.0f}, {200.0f, 200.0f}, {200.0f, 200.0f});
