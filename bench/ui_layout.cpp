@@ -1,7 +1,7 @@
 // UI frame cost: a list screen of N rows (an image, a label and a button each) in a clamped
 // scroll view laid out by a grid, on an overlay canvas scaled from 720 x 1280 to 1080 x 1920.
 // Measures one draw-list build (canvas update, layout, labels) and one pointer raycast, the two
-// things the UI adds to every frame.
+// things the UI adds to every frame, and the heap allocations a warm build makes.
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -20,8 +20,28 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <utility>
+
+namespace {
+std::atomic<long long> g_allocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -79,11 +99,17 @@ void BuildListScreen(int rows) {
 void BM_UiDrawListBuild(benchmark::State& state) {
     BuildListScreen(static_cast<int>(state.range(0)));
     DrawList list;
+    Canvas::BuildDrawList(list); // warm: lists and label layouts at their size
+    long long allocations = 0;
     for (auto _ : state) {
+        const long long before = g_allocations.load(std::memory_order_relaxed);
         Canvas::BuildDrawList(list);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
         benchmark::DoNotOptimize(list.size());
     }
     state.counters["items"] = static_cast<double>(list.size());
+    state.counters["allocs_per_build"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     Runtime::Reset();
 }
 BENCHMARK(BM_UiDrawListBuild)->Arg(20)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Scratch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -218,9 +219,9 @@ void Canvas::UpdateCanvas() {
     UpdateRootRect();
     Rect parent;
     const bool hasParent = ParentRectOf(rectTransform(), parent);
-    std::vector<LayoutController*> controllers;
-    LayoutFrom(sceneObject(), this, hasParent ? &parent : nullptr, controllers);
-    for (LayoutController* controller : controllers)
+    detail::Scratch<LayoutController*, struct LayoutPass> controllers;
+    LayoutFrom(sceneObject(), this, hasParent ? &parent : nullptr, controllers.list());
+    for (LayoutController* controller : controllers.list())
         controller->AfterLayout();
 }
 
@@ -234,9 +235,9 @@ void Canvas::CollectItems(std::vector<CanvasItem>& out) {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    std::vector<Canvas*> canvases;
-    GetCanvases(canvases);
-    for (Canvas* canvas : canvases)
+    detail::Scratch<Canvas*, struct UpdatePass> canvases;
+    GetCanvases(canvases.list());
+    for (Canvas* canvas : canvases.list())
         canvas->UpdateCanvas();
 }
 
@@ -248,24 +249,28 @@ void Canvas::GetCanvases(std::vector<Canvas*>& out) {
     for (const Ref<Canvas>& ref : list)
         if (Canvas* canvas = ref.Get(); canvas->isActiveAndEnabled() && !canvas->isDestroying())
             out.push_back(canvas);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (KindRank(a) != KindRank(b))
             return KindRank(a) < KindRank(b);
         if (a->m_sortingOrder != b->m_sortingOrder)
             return a->m_sortingOrder < b->m_sortingOrder;
         return a->m_enableOrder < b->m_enableOrder;
-    });
+    };
+    // Insertion sort: a handful of canvases, and no buffer to allocate every frame.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(out[j], out[j - 1]); --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 void Canvas::BuildDrawList(DrawList& out) {
     out.Clear();
-    std::vector<Canvas*> canvases;
-    GetCanvases(canvases);
-    std::vector<CanvasItem> items;
-    for (Canvas* canvas : canvases) {
+    detail::Scratch<Canvas*, struct DrawPass> canvases;
+    GetCanvases(canvases.list());
+    detail::Scratch<CanvasItem, struct DrawPass> items;
+    for (Canvas* canvas : canvases.list()) {
         canvas->UpdateCanvas();
-        canvas->CollectItems(items);
-        for (const CanvasItem& item : items) {
+        canvas->CollectItems(items.list());
+        for (const CanvasItem& item : items.list()) {
             // Whatever its masks hide entirely (rows scrolled out of a list) is not drawn at all.
             if (item.clip.clipped && !Overlaps(item.screenRect, item.clip.rect))
                 continue;

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Scratch.h"
 
 #include <algorithm>
 #include <set>
@@ -90,9 +91,11 @@ bool EventSystem::Raycast(Vector2 screenPoint, RaycastResult& result) {
 }
 
 bool EventSystem::RaycastUpdated(Vector2 screenPoint, RaycastResult& result) {
-    std::vector<Canvas*> canvases;
+    detail::Scratch<Canvas*, struct RaycastPass> canvasList;
+    std::vector<Canvas*>& canvases = canvasList.list();
     Canvas::GetCanvases(canvases);
-    std::vector<CanvasItem> items;
+    detail::Scratch<CanvasItem, struct RaycastPass> itemList;
+    std::vector<CanvasItem>& items = itemList.list();
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         (*canvas)->CollectItems(items);
         Camera* camera = (*canvas)->eventCamera();

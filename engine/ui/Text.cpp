@@ -116,13 +116,17 @@ bool Text::Fits(int size, float width, float height) const {
 }
 
 const Text::Layout& Text::CachedLayout(float width, float height) const {
-    CacheKey key{m_text,     m_language,   &TextMeasurer::Current(),
-                 width,      height,       m_lineSpacing,
-                 m_fontSize, m_minSize,    m_maxSize,
-                 m_bestFit,  m_horizontal, m_vertical};
-    if (!m_cached || !(key == m_cacheKey)) {
+    const void* measurer = &TextMeasurer::Current();
+    const CacheKey& k = m_cacheKey;
+    // Compared field by field, so an unchanged label copies no text.
+    const bool same = m_cached && k.text == m_text && k.language == m_language && k.measurer == measurer &&
+                      k.width == width && k.height == height && k.lineSpacing == m_lineSpacing &&
+                      k.fontSize == m_fontSize && k.minSize == m_minSize && k.maxSize == m_maxSize &&
+                      k.bestFit == m_bestFit && k.horizontal == m_horizontal && k.vertical == m_vertical;
+    if (!same) {
         m_cacheLayout = MakeLayout(width, height);
-        m_cacheKey = std::move(key);
+        m_cacheKey = CacheKey{m_text,     m_language, measurer,  width,     height,       m_lineSpacing,
+                              m_fontSize, m_minSize,  m_maxSize, m_bestFit, m_horizontal, m_vertical};
         m_cached = true;
     }
     return m_cacheLayout;

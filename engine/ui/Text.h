@@ -116,7 +116,6 @@ private:
         bool bestFit = false;
         HorizontalWrapMode horizontal = HorizontalWrapMode::Wrap;
         VerticalWrapMode vertical = VerticalWrapMode::Truncate;
-        bool operator==(const CacheKey&) const = default;
     };
     mutable CacheKey m_cacheKey;
     mutable Layout m_cacheLayout;
