@@ -85,6 +85,11 @@ int RunPlay(const PlayOptions& options) {
         if (window && !options.screenshot.empty() && ran == options.frames - 1)
             window->RequestCapture(options.screenshot, [&captured](bool ok) { captured = ok; });
         ran += Engine::Runtime::Run(1);
+        if (ran == 1 && options.reportFirstFrame) {
+            const std::chrono::duration<double, std::milli> took =
+                std::chrono::steady_clock::now() - options.started;
+            std::fprintf(stderr, "zibber: first frame shown %.1f ms after start\n", took.count());
+        }
     }
     if (!captured && ran < options.frames)
         std::fprintf(stderr, "zibber: stopped after %d of %d frames; no screenshot\n", ran, options.frames);

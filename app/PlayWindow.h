@@ -3,6 +3,7 @@
 // renderer for a headless capture, or the fixed-step headless backend), loads the game scene with
 // the window's view on top, runs the frames and saves the last one as a PNG when asked.
 
+#include <chrono>
 #include <filesystem>
 
 namespace Zibber::App {
@@ -17,6 +18,9 @@ struct PlayOptions {
     bool fullScreen = false;          // open the window full screen
     int width = 450;                  // window size in screen points
     int height = 800;
+    // When set, one line on stderr tells how long after `started` the first frame was shown.
+    bool reportFirstFrame = false;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
 // Plays as asked. The exit code: 0, or 1 when a requested capture was not written or no

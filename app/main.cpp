@@ -10,8 +10,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    Zibber::App::PlayOptions options; // first: it notes the start time
     CLI::App app{"Zibber: dodge the bullets for as long as you can"};
-    Zibber::App::PlayOptions options;
     std::string screenshot;
     app.add_flag("--headless", options.headless,
                  "Run without a window or audio device, in fixed steps of 1/60 s");
@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
         ->needs(frames);
     app.add_flag("--start", options.startRun, "Start a run at once instead of waiting in the lobby");
     app.add_flag("--fullscreen", options.fullScreen, "Open the window full screen (F11 switches)");
+    app.add_flag("--report-first-frame", options.reportFirstFrame,
+                 "Say on standard error how long after start the first frame was shown");
     app.add_option("--width", options.width, "Window width in screen points")->check(CLI::Range(1, 16384));
     app.add_option("--height", options.height, "Window height in screen points")->check(CLI::Range(1, 16384));
     std::vector<Zibber::App::CommandEntry> commands;

@@ -99,11 +99,19 @@ BENCHMARK(BM_RenderBullets)
     ->UseRealTime();
 
 // From nothing to the first frame of the game scene on screen: SDL video, the window and the
-// renderer, fonts, the scene's objects, one frame with its labels, the present.
+// renderer, fonts, the scene's objects, one frame with its texts and controls, the present.
+// Argument 0: offscreen on the software renderer; 1: a real window on SDL's default driver
+// (the hardware renderer where there is one; without a display SDL picks its offscreen driver).
 void BM_StartToFirstFrame(benchmark::State& state) {
+    Engine::Sdl::BackendDesc desc = OffscreenDesc();
+    if (state.range(0) == 1) {
+        desc = Engine::Sdl::BackendDesc{};
+        desc.audio = false;
+        desc.vsync = false; // the first present should not wait for a refresh
+    }
     for (auto _ : state) {
         Engine::Runtime::Reset();
-        auto backend = Engine::Sdl::SdlBackend::Create(OffscreenDesc());
+        auto backend = Engine::Sdl::SdlBackend::Create(desc);
         if (!backend) {
             state.SkipWithError("no SDL backend");
             return;
@@ -117,7 +125,13 @@ void BM_StartToFirstFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_StartToFirstFrame)
+    ->ArgName("window")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 } // namespace
 
