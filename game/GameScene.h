@@ -29,13 +29,13 @@ class SpawnManager;
 
 // The scene's objects once built. Weak references: they answer nullptr once the scene is gone.
 struct GameSceneObjects {
-    Engine::Ref<PlayManager> playManager;
-    Engine::Ref<Player> hero;
-    Engine::Ref<SpawnManager> spawner;
-    Engine::Ref<Engine::Transform> bulletParent;
-    Engine::Ref<Engine::BoxCollider2D> screenArea;
-    Engine::Ref<Engine::Camera> camera;
-    Engine::Ref<Tolvan::UIEventManager> uiEvents; // none when the desc leaves it out
+    Engine::Ref<PlayManager> playManager;          // advances the run's clock
+    Engine::Ref<Player> hero;                      // on the "Player" layer, with its trigger
+    Engine::Ref<SpawnManager> spawner;             // plays the spawn table
+    Engine::Ref<Engine::Transform> bulletParent;   // where new bullets are created
+    Engine::Ref<Engine::BoxCollider2D> screenArea; // the "Screen" trigger over the visible field
+    Engine::Ref<Engine::Camera> camera;            // the play camera
+    Engine::Ref<Tolvan::UIEventManager> uiEvents;  // none when the desc leaves it out
 };
 
 // Definition record of the game scene, with the game's defaults. World units and seconds.

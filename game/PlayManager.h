@@ -20,6 +20,7 @@ enum class PLAY_STATUS : int {
 
 class PlayManager : public Tolvan::CachedBehaviour {
 public:
+    // The observable protected float of the run's clock.
     using ObEncFloat = Tolvan::ObservableType::ObEncFloat;
 
     // The current status, NONE at start-up and never NONE again. Observers hear real changes

@@ -21,6 +21,7 @@ class BulletSpawnData;
 
 class SpawnManager : public Tolvan::CachedBehaviour {
 public:
+    // Spawn records: shared table rows, or repetitions owned by the spawner.
     using SpawnList = std::vector<std::shared_ptr<BulletSpawnData>>;
 
     // Parent under which new bullets are created; none: the scene root. Scene setting.
