@@ -133,7 +133,11 @@ void World::Sync(SceneObject* root) {
         m_suspendedRoots.emplace_back(root);
         return;
     }
+    // The buffer of the last sync is reused, so toggling objects (pooled bullets) allocates
+    // nothing once warm; a nested sync finds it taken and uses a fresh one.
     std::vector<Ref<SceneObject>> subtree;
+    subtree.swap(m_syncScratch);
+    subtree.clear();
     CollectSubtree(root, subtree);
     for (const auto& ref : subtree) {
         // Each call below may change the hierarchy; re-read everything from live state.
@@ -160,6 +164,8 @@ void World::Sync(SceneObject* root) {
             }
         }
     }
+    if (subtree.capacity() > m_syncScratch.capacity())
+        m_syncScratch.swap(subtree);
 }
 
 void World::SetActive(SceneObject* object, bool active) {

@@ -103,6 +103,7 @@ private:
     std::vector<Ref<Object>> m_destroyQueue;
     std::vector<Ref<SceneObject>> m_suspendedRoots;
     int m_suspend = 0;
+    std::vector<Ref<SceneObject>> m_syncScratch; // Sync's subtree buffer, kept between calls
     int m_frameIndex = 0;
     bool m_inFrame = false;
     int m_activeScene = 2;
