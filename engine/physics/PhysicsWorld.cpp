@@ -84,7 +84,8 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDef& def) {
     slot.serial = m_nextSerial++;
     if (m_nextSerial == 0)
         m_nextSerial = 1;
-    ++m_liveCount;
+    slot.liveIndex = static_cast<uint32_t>(m_live.size());
+    m_live.push_back(index);
     return {index, slot.generation};
 }
 
@@ -96,7 +97,10 @@ void PhysicsWorld::DestroyShape(ShapeId id) {
     if (++slot.generation == 0)
         slot.generation = 1;
     m_free.push_back(id.index);
-    --m_liveCount;
+    const uint32_t moved = m_live.back();
+    m_live[slot.liveIndex] = moved;
+    m_slots[moved].liveIndex = slot.liveIndex;
+    m_live.pop_back();
 }
 
 const ShapeDef* PhysicsWorld::GetShape(ShapeId id) const { return IsValid(id) ? &m_slots[id.index].def : nullptr; }
@@ -149,13 +153,12 @@ float PhysicsWorld::ChooseCellSize() {
 }
 
 void PhysicsWorld::BuildProxies() {
-    KeepRoom(m_proxies, m_slots.size());
+    KeepRoom(m_proxies, m_live.size());
     m_proxies.clear();
-    const auto count = static_cast<uint32_t>(m_slots.size());
-    for (uint32_t i = 0; i < count; ++i) {
+    for (const uint32_t i : m_live) {
         const Slot& slot = m_slots[i];
         const ShapeDef& def = slot.def;
-        if (slot.serial == 0 || !def.enabled)
+        if (!def.enabled)
             continue;
         const uint32_t mask = m_layers->CollisionMask(def.layer);
         if (mask == 0)

@@ -81,7 +81,7 @@ public:
                m_slots[id.index].generation == id.generation;
     }
     // Number of live shapes (enabled or not).
-    int shapeCount() const { return m_liveCount; }
+    int shapeCount() const { return static_cast<int>(m_live.size()); }
 
     // The shape's definition, or nullptr for a stale id. Transient: valid until the next
     // CreateShape or DestroyShape.
@@ -119,6 +119,7 @@ private:
         ShapeDef def;
         uint32_t generation = 1;
         uint32_t serial = 0; // creation number; 0 while the slot is free
+        uint32_t liveIndex = 0; // place in m_live while the slot holds a shape
     };
     // One enabled shape as seen by a step: what the exact test and the pair record need.
     struct Proxy {
@@ -166,8 +167,10 @@ private:
     const PhysicsLayers* m_layers;
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_free;
+    // The slots holding shapes, so that a step costs the shapes there are now, however many
+    // there once were.
+    std::vector<uint32_t> m_live;
     uint32_t m_nextSerial = 1;
-    int m_liveCount = 0;
     float m_cellSize = 0.0f;
 
     // The grid: dense over the occupied cells when they are few enough, otherwise hashed into
