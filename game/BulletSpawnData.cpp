@@ -154,15 +154,24 @@ const BulletSpawnData::BulletLauncher& BulletSpawnData::bulletLauncher() {
 void BulletSpawnData::SpawnBullet(Engine::Transform* argParent) {
     int group = m_iBulletGroupID;
     if (m_iRandomGroupID && m_iRandomGroupID->size() >= 2) {
-        std::vector<int> candidates;
-        candidates.reserve(m_iRandomGroupID->size());
-        for (int entry : *m_iRandomGroupID) {
+        // The candidates are the entries other than the last pick; counted and then walked to,
+        // so a volley in the middle of a run allocates nothing.
+        int candidates = 0;
+        for (int entry : *m_iRandomGroupID)
             if (entry != m_iLastRandomGroupID)
-                candidates.push_back(entry);
+                ++candidates;
+        int pick = 0;
+        if (candidates > 0) {
+            int remaining = Engine::Random::Range(0, candidates);
+            for (int entry : *m_iRandomGroupID) {
+                if (entry == m_iLastRandomGroupID)
+                    continue;
+                if (remaining-- == 0) {
+                    pick = entry;
+                    break;
+                }
+            }
         }
-        const int pick = candidates.empty() ? 0
-                                            : candidates[static_cast<std::size_t>(Engine::Random::Range(
-                                                  0, static_cast<int>(candidates.size())))];
         m_iLastRandomGroupID = pick;
         group = pick;
     }
