@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/device/Application.h"
+#include "engine/device/Random.h"
 
 #include <csignal>
 #include <cstdio>
@@ -69,6 +70,8 @@ int RunPlay(const PlayOptions& options) {
         return 1;
     auto* window = dynamic_cast<Engine::Sdl::SdlBackend*>(backend);
 
+    if (options.seed)
+        Engine::Random::InitState(*options.seed);
     WindowSceneDesc scene;
     scene.fullScreen = options.fullScreen;
     WindowScene::Register(scene);

@@ -4,7 +4,9 @@
 // the window's view on top, runs the frames and saves the last one as a PNG when asked.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 namespace Zibber::App {
 
@@ -18,6 +20,8 @@ struct PlayOptions {
     bool fullScreen = false;          // open the window full screen
     int width = 450;                  // window size in screen points
     int height = 800;
+    // Seed of the engine's random source; unset, every run differs.
+    std::optional<std::int32_t> seed;
     // When set, one line on stderr tells how long after `started` the first frame was shown.
     bool reportFirstFrame = false;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();

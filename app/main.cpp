@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
         ->needs(frames);
     app.add_flag("--start", options.startRun, "Start a run at once instead of waiting in the lobby");
     app.add_flag("--fullscreen", options.fullScreen, "Open the window full screen (F11 switches)");
+    std::int32_t seed = 0;
+    CLI::Option* seedOption =
+        app.add_option("--seed", seed, "Seed the random source, so that a headless run replays exactly");
     app.add_flag("--report-first-frame", options.reportFirstFrame,
                  "Say on standard error how long after start the first frame was shown");
     app.add_option("--width", options.width, "Window width in screen points")->check(CLI::Range(1, 16384));
@@ -38,5 +42,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.screenshot = screenshot;
+    if (seedOption->count() > 0)
+        options.seed = seed;
     return Zibber::App::RunPlay(options);
 }

@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SoftwareBlend.h"
 #include "engine/backend/sdl/SpriteRaster.h"
 #include "engine/backend/sdl/TextCache.h"
 #include "engine/backend/sdl/UiRenderer.h"
@@ -73,6 +74,8 @@ struct CachedSprite {
     SpriteDesc desc;                // as registered (a sized texture keeps the original too)
     SDL_Texture* texture = nullptr; // owned; nullptr when it could not be made
     bool sized = false;             // rasterised at a drawn size rather than the described one
+    BlendImage blend;               // sized textures on the software renderer: the pixels the
+                                    // backend blends itself
 };
 
 // The software renderer copies a scaled, blended texture through a temporary surface on every
@@ -358,31 +361,33 @@ struct SdlBackend::State {
         }
     }
 
-    // The texture of `desc`; with a drawn size (width, height > 0) one rasterised at that size
-    // when the limits allow, which `exact` then tells.
-    SDL_Texture* SpriteTexture(const SpriteDesc& desc, int width = 0, int height = 0, bool* exact = nullptr) {
+    // The texture of `desc`, for the UI.
+    SDL_Texture* SpriteTexture(const SpriteDesc& desc) {
+        const CachedSprite* sprite = Sprite(desc, 0, 0);
+        return sprite ? sprite->texture : nullptr;
+    }
+
+    // The cached sprite of `desc`; with a drawn size (width, height > 0) one rasterised at that
+    // size when the limits allow (its `sized` tells). Transient: valid until the cache changes.
+    const CachedSprite* Sprite(const SpriteDesc& desc, int width, int height) {
         bool sized = width > 0 && height > 0 && width <= kMaxSizedPixels && height <= kMaxSizedPixels;
         spriteKey.assign(desc.name);
-        if (sized) {
-            char size[32];
-            std::snprintf(size, sizeof size, "\x1f%dx%d", width, height);
-            spriteKey += size;
+        if (sized) { // "\x1f<w>x<h>"; short texts, so no allocation and no printf in a per-sprite lookup
+            spriteKey += '\x1f';
+            spriteKey += std::to_string(width);
+            spriteKey += 'x';
+            spriteKey += std::to_string(height);
         }
-        if (auto found = sprites.find(spriteKey); found != sprites.end()) {
-            if (exact)
-                *exact = found->second.sized;
-            return found->second.texture;
-        }
+        if (auto found = sprites.find(spriteKey); found != sprites.end())
+            return &found->second;
         if (sized && sizedVariants[desc.name] >= kMaxSizedVariants)
-            return SpriteTexture(desc, 0, 0, exact);
+            return Sprite(desc, 0, 0);
         SpriteDesc drawn = desc;
         if (sized) {
             drawn.pixelWidth = width;
             drawn.pixelHeight = height;
             ++sizedVariants[desc.name];
         }
-        if (exact)
-            *exact = sized;
         const SpriteImage image = RasterizeSprite(drawn);
         // ARGB8888 is every renderer's native order; the software renderer blends it on its fast
         // path, while other orders take a per-pixel conversion on every draw.
@@ -397,8 +402,35 @@ struct SdlBackend::State {
             ++spritesRasterized;
         }
         // A failed texture is remembered too, so it is not retried every frame.
-        sprites.emplace(spriteKey, CachedSprite{desc, texture, sized});
-        return texture;
+        CachedSprite entry{desc, texture, sized, {}};
+        if (sized && software)
+            entry.blend = BlendImage::FromRgba(image.width, image.height, image.rgba);
+        return &sprites.emplace(spriteKey, std::move(entry)).first->second;
+    }
+
+    // The window's pixels for the backend's own sprite copies, after the renderer has drawn what
+    // it queued: only for the software renderer on a 32-bit xRGB window, else none.
+    bool BeginDirectBlend(const SDL_Rect& clip, BlendTarget& target) {
+        if (!software)
+            return false;
+        // The software renderer draws into this same surface. One that needs locking would refuse
+        // the renderer's own copies while locked, so it keeps to the renderer's path.
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if (!surface || SDL_MUSTLOCK(surface) ||
+            (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
+             surface->format->format != SDL_PIXELFORMAT_ARGB8888))
+            return false;
+        if (SDL_RenderFlush(renderer) != 0)
+            return false;
+        const int x0 = std::max(clip.x, 0);
+        const int y0 = std::max(clip.y, 0);
+        target = BlendTarget{static_cast<std::uint32_t*>(surface->pixels),
+                             surface->pitch,
+                             x0,
+                             y0,
+                             std::min(clip.x + clip.w, surface->w) - x0,
+                             std::min(clip.y + clip.h, surface->h) - y0};
+        return true;
     }
 
     void DrawCamera(Camera& camera) {
@@ -412,18 +444,21 @@ struct SdlBackend::State {
 
         const float pixelsPerUnit = view.height / (2.0f * camera.orthographicSize());
         queue.Build(camera);
+        BlendTarget direct;
+        const bool canBlend = BeginDirectBlend(clip, direct);
         for (const SpriteDrawItem& item : queue.items()) {
             if (!item.sprite)
                 continue;
             const Vector3 centre = camera.WorldToScreenPoint(item.position);
             float w = item.size.x * pixelsPerUnit;
             float h = item.size.y * pixelsPerUnit;
-            bool exact = false;
-            SDL_Texture* texture = software ? SpriteTexture(*item.sprite, static_cast<int>(std::lround(w)),
-                                                            static_cast<int>(std::lround(h)), &exact)
-                                            : SpriteTexture(*item.sprite);
+            const CachedSprite* sprite = software ? Sprite(*item.sprite, static_cast<int>(std::lround(w)),
+                                                           static_cast<int>(std::lround(h)))
+                                                  : Sprite(*item.sprite, 0, 0);
+            SDL_Texture* texture = sprite ? sprite->texture : nullptr;
             if (!texture)
                 continue;
+            const bool exact = sprite->sized;
             float left = centre.x - w * 0.5f;
             float top = static_cast<float>(outputHeight) - centre.y - h * 0.5f;
             if (exact) {
@@ -433,6 +468,12 @@ struct SdlBackend::State {
                 left = std::round(centre.x - w * 0.5f);
                 top = std::round(static_cast<float>(outputHeight) - centre.y - h * 0.5f);
             }
+            const bool plain =
+                item.rotation == 0.0f && !item.flipX && !item.flipY && item.color == Color::white();
+            if (canBlend && exact && plain && !sprite->blend.pixels.empty()) {
+                BlendOnto(direct, sprite->blend, static_cast<int>(left), static_cast<int>(top));
+                continue;
+            }
             const SDL_FRect dst{left, top, w, h};
             SDL_SetTextureColorMod(texture, ToByte(item.color.r), ToByte(item.color.g), ToByte(item.color.b));
             SDL_SetTextureAlphaMod(texture, ToByte(item.color.a));
@@ -441,11 +482,13 @@ struct SdlBackend::State {
             // renderer's general path builds a turned copy of the texture for every call.
             if (item.rotation == 0.0f && flip == 0) {
                 SDL_RenderCopyF(renderer, texture, nullptr, &dst);
-                continue;
+            } else {
+                // SDL turns clockwise on a y-down screen; the engine counter-clockwise with y up.
+                SDL_RenderCopyExF(renderer, texture, nullptr, &dst, -item.rotation, nullptr,
+                                  static_cast<SDL_RendererFlip>(flip));
             }
-            // SDL turns clockwise on a y-down screen; the engine counter-clockwise with y up.
-            SDL_RenderCopyExF(renderer, texture, nullptr, &dst, -item.rotation, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
+            if (canBlend)
+                SDL_RenderFlush(renderer); // drawn now, under the direct copies that follow
         }
         SDL_RenderSetClipRect(renderer, nullptr);
     }
