@@ -1,5 +1,6 @@
 #include "engine/ui/EventTrigger.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Engine::UI {
@@ -7,9 +8,17 @@ namespace Engine::UI {
 ListenerId EventTrigger::Add(EventTriggerType type, std::function<void(BaseEventData&)> action) {
     Entry entry;
     entry.eventID = type;
-    const ListenerId id = entry.callback.AddListener(std::move(action));
+    entry.callback.AddListener(std::move(action));
+    entry.id = ++m_nextEntryId;
     m_triggers.push_back(std::move(entry));
-    return id;
+    return m_triggers.back().id;
+}
+
+void EventTrigger::Remove(ListenerId id) {
+    if (id == 0)
+        return;
+    m_triggers.erase(std::remove_if(m_triggers.begin(), m_triggers.end(), [id](const Entry& e) { return e.id == id; }),
+                     m_triggers.end());
 }
 
 void EventTrigger::Fire(EventTriggerType type, BaseEventData& eventData) {

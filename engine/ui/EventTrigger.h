@@ -45,6 +45,7 @@ public:
     struct Entry {
         EventTriggerType eventID = EventTriggerType::PointerClick;
         UIEvent<BaseEventData&> callback;
+        ListenerId id = 0; // given by Add (unique on this trigger); 0 for entries added by hand
     };
 
     // Made by AddComponent; no entries.
@@ -52,8 +53,11 @@ public:
 
     // The entries, called in order for their kind; add and remove freely.
     std::vector<Entry>& triggers() { return m_triggers; }
-    // Adds an entry for `type` calling `action`; answers the new entry's listener id.
+    // Adds an entry for `type` calling `action`; answers the entry's id on this trigger.
     ListenerId Add(EventTriggerType type, std::function<void(BaseEventData&)> action);
+    // Removes the entry Add answered `id` for; unknown ids are ignored. Safe while an event fires
+    // (the firing calls the entries of its start).
+    void Remove(ListenerId id);
 
     // Each event calls the entries of its kind.
     void OnPointerEnter(PointerEventData& eventData) override {
@@ -82,6 +86,7 @@ private:
     void Fire(EventTriggerType type, BaseEventData& eventData);
 
     std::vector<Entry> m_triggers;
+    ListenerId m_nextEntryId = 0;
 };
 
 } // namespace Engine::UI

@@ -51,6 +51,9 @@ void UIClickSound::OnDestroy() {
     if (Engine::UI::Button* button = _button.Get())
         button->onClick().RemoveListener(_buttonListener);
     _buttonListener = 0;
+    if (Engine::UI::EventTrigger* trigger = _trigger.Get())
+        trigger->Remove(_triggerEntry);
+    _triggerEntry = 0;
     CachedBehaviour::OnDestroy();
 }
 

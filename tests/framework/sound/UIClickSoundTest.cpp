@@ -236,6 +236,7 @@ TEST_F(UISoundTest, ADestroyedSoundComponentLeavesItsControlSilent) {
 
     EXPECT_EQ(button->onClick().listenerCount(), 0u);
     EXPECT_EQ(toggle->onValueChanged().listenerCount(), 0u);
+    EXPECT_TRUE(pressControl->GetComponent<EventTrigger>()->triggers().empty());
     button->onClick().Invoke();
     toggle->isOn(true);
     Engine::InputFeed::TouchDown(0, {540.0f, 960.0f + 400.0f});
