@@ -440,7 +440,10 @@ struct SdlBackend::State {
         SDL_RenderSetClipRect(renderer, &clip);
         const Color bg = camera.backgroundColor();
         SDL_SetRenderDrawColor(renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), ToByte(bg.a));
+        // The background replaces what is there; a blended fill costs a blend per pixel.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(renderer, &clip);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
         const float pixelsPerUnit = view.height / (2.0f * camera.orthographicSize());
         queue.Build(camera);
