@@ -11,6 +11,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 
+#include "support/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -18,27 +20,8 @@
 #include <new>
 
 namespace {
-std::atomic<long long> g_allocations{0};
+using BenchSupport::g_allocations;
 } // namespace
-
-// GCC sees the free() of a pointer from this operator new once both are inlined into one caller.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-// Counts every allocation of the program so that a benchmark can report allocations per request.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include "framework/events/EventEx.h"
 #include "framework/events/ObservableType.h"
 
+#include "support/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 #include <boost/signals2/signal.hpp>
 
@@ -15,18 +17,8 @@
 #include <vector>
 
 namespace {
-std::atomic<std::size_t> g_allocations{0};
+using BenchSupport::g_allocations;
 } // namespace
-
-// Counts every allocation of the program so that a benchmark can report allocations per call.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
-        return memory;
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include "support/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -16,21 +18,8 @@
 #include <new>
 
 namespace {
-std::atomic<long long> g_allocations{0};
+using BenchSupport::g_allocations;
 } // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

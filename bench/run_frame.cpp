@@ -23,6 +23,8 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include "support/AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -31,27 +33,8 @@
 #include <string>
 
 namespace {
-std::atomic<long long> g_allocations{0};
+using BenchSupport::g_allocations;
 } // namespace
-
-// GCC sees the free() of a pointer from this operator new once both are inlined into one caller.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-// Counts every allocation of the program so that a benchmark can report allocations per frame.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

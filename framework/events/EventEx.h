@@ -130,7 +130,7 @@ public:
     void reset() noexcept {
         Block* block = std::exchange(m_block, nullptr);
         if (block != nullptr && --block->count == 0)
-            delete block;
+            Destroy(block);
     }
     T* get() const noexcept { return m_block != nullptr ? &m_block->value : nullptr; }
     T& operator*() const noexcept { return m_block->value; }
@@ -145,6 +145,10 @@ private:
         T value;
         long count = 1;
     };
+    // Out of line: with the delete inlined into a caller that holds two references to one block,
+    // GCC 12 cannot see that only the last release frees it and warns of a use after free.
+    [[gnu::noinline]] static void Destroy(Block* block) noexcept { delete block; }
+
     Block* m_block = nullptr;
 };
 

@@ -1,0 +1,28 @@
+#pragma once
+// Counts the heap allocations of the whole program, for benchmarks that report allocations per
+// call or per frame. Include it from exactly one source file of a benchmark program: it replaces
+// the global operator new and delete (the array and nothrow forms forward to these).
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace BenchSupport {
+// Allocations made so far by any thread of the program.
+inline std::atomic<long long> g_allocations{0};
+} // namespace BenchSupport
+
+// GCC sees the free() of a pointer from this operator new once both are inlined into one caller.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+    BenchSupport::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
