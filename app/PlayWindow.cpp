@@ -38,6 +38,8 @@ std::unique_ptr<Engine::Sdl::SdlBackend> CreateOffscreen(const PlayOptions& opti
     desc.vsync = false;
     desc.audio = false;
     desc.fixedStep = kFixedStep;
+    desc.safeInsets = {options.safeInsets[0], options.safeInsets[1], options.safeInsets[2],
+                       options.safeInsets[3]};
     return Engine::Sdl::SdlBackend::Create(desc, whyNot);
 }
 
@@ -49,6 +51,8 @@ Engine::Backend* InstallBackend(const PlayOptions& options) {
         desc.width = options.width;
         desc.height = options.height;
         desc.fullScreen = options.fullScreen;
+        desc.safeInsets = {options.safeInsets[0], options.safeInsets[1], options.safeInsets[2],
+                           options.safeInsets[3]};
         if (auto window = Engine::Sdl::SdlBackend::Create(desc, &why))
             return Engine::Runtime::SetBackend(std::move(window));
         std::fprintf(stderr, "zibber: no window (%s); going on headless\n", why.c_str());

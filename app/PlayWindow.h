@@ -3,6 +3,7 @@
 // renderer for a headless capture, or the fixed-step headless backend), loads the game scene with
 // the window's view on top, runs the frames and saves the last one as a PNG when asked.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +21,7 @@ struct PlayOptions {
     bool fullScreen = false;          // open the window full screen
     int width = 450;                  // window size in screen points
     int height = 800;
+    std::array<int, 4> safeInsets{}; // emulated cut-outs: left, top, right, bottom, in points
     // Seed of the engine's random source; unset, every run differs.
     std::optional<std::int32_t> seed;
     // When set, one line on stderr tells how long after `started` the first frame was shown.

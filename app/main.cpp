@@ -23,6 +23,11 @@ int main(int argc, char** argv) {
         ->needs(frames);
     app.add_flag("--start", options.startRun, "Start a run at once instead of waiting in the lobby");
     app.add_flag("--fullscreen", options.fullScreen, "Open the window full screen (F11 switches)");
+    std::vector<int> insets;
+    app.add_option("--safe-insets", insets,
+                   "Emulate a phone's cut-outs: LEFT TOP RIGHT BOTTOM in window points")
+        ->expected(4)
+        ->check(CLI::NonNegativeNumber);
     std::int32_t seed = 0;
     CLI::Option* seedOption =
         app.add_option("--seed", seed, "Seed the random source, so that a headless run replays exactly");
@@ -42,6 +47,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.screenshot = screenshot;
+    for (std::size_t i = 0; i < insets.size() && i < options.safeInsets.size(); ++i)
+        options.safeInsets[i] = insets[i];
     if (seedOption->count() > 0)
         options.seed = seed;
     return Zibber::App::RunPlay(options);

@@ -24,7 +24,8 @@ namespace {
 using namespace SdlTest;
 namespace fs = std::filesystem;
 
-// The hero's fill and the running time's colour, as the view registers and draws them.
+// The hero's fill and the running time's colour, as the view registers and draws them (the
+// small bullets' yellow is 25 away in green: outside the tolerance the checks use).
 constexpr std::uint32_t kHero = 0x59D9FFFFu;
 constexpr std::uint32_t kTimeYellow = 0xFFEB59FFu;
 
@@ -99,13 +100,19 @@ protected:
 
 // The window path (whose hardware renderer falls back to software on the dummy driver) and the
 // headless capture draw the same frame: the hero in the middle of a portrait 450 x 800 screen
-// and the running time above it.
+// and the running time above it, lower when emulated cut-outs take the top of the screen.
 TEST_F(PlayCommandTest, CapturedRunShowsTheHeroAndTheTime) {
     struct Case {
         const char* name;
         bool headless;
+        std::vector<std::string> extra;
+        PixelBox time; // where the running time's strokes are
     };
-    const Case cases[] = {{"window", false}, {"headless capture", true}};
+    const Case cases[] = {
+        {"window", false, {}, {150, 700, 300, 780}},
+        {"headless capture", true, {}, {150, 700, 300, 780}},
+        {"cut-outs", true, {"--safe-insets", "0", "100", "0", "40"}, {150, 620, 300, 700}},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path png = m_dir / "frame.png";
@@ -113,6 +120,7 @@ TEST_F(PlayCommandTest, CapturedRunShowsTheHeroAndTheTime) {
         std::vector<std::string> args{"--frames", "90", "--start", "--screenshot", png.string()};
         if (c.headless)
             args.insert(args.begin(), "--headless");
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
         const Outcome out = Run(args, "dummy");
         ASSERT_EQ(out.exitCode, 0) << out.stderrText;
         const Picture frame = LoadPng(png);
@@ -120,7 +128,9 @@ TEST_F(PlayCommandTest, CapturedRunShowsTheHeroAndTheTime) {
         ASSERT_EQ(frame.height, 800);
         EXPECT_GT(CountNear(frame, {215, 390, 235, 410}, kHero, 24), 200) << "the hero at the centre";
         EXPECT_EQ(CountNear(frame, {0, 0, 100, 100}, kHero, 24), 0) << "and nowhere else";
-        EXPECT_GT(CountNear(frame, {150, 700, 300, 780}, kTimeYellow, 40), 40) << "the running time on top";
+        EXPECT_GT(CountNear(frame, c.time, kTimeYellow, 16), 40) << "the running time on top";
+        const PixelBox above{c.time.x0, c.time.y1, c.time.x1, 800};
+        EXPECT_EQ(CountNear(frame, above, kTimeYellow, 16), 0) << "and nothing of it higher up";
     }
 }
 
