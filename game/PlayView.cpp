@@ -5,7 +5,9 @@
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/ImmediateLabel.h"
+#include "engine/ui/PointerEventData.h"
 
 #include <algorithm>
 
@@ -31,13 +33,24 @@ constexpr std::array<std::array<KeyCode, 2>, 4> kSteeringKeys = {{
 const Engine::Color kPromptColor{0.80f, 0.86f, 0.95f, 1.0f};
 const Engine::Color kTimeColor{1.0f, 0.92f, 0.35f, 1.0f};
 
+// Whether the pointer is on a control of the UI (a controller button, the switch), which takes
+// the press for itself.
+bool OverUi(int pointerId) {
+    const Engine::UI::EventSystem* events = Engine::UI::EventSystem::current();
+    return events != nullptr && events->IsPointerOverGameObject(pointerId);
+}
+
+// A start key, or a click or touch on the field rather than on a control.
 bool StartPressed() {
-    if (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return) ||
-        Input::GetMouseButtonDown(0))
+    if (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return))
         return true;
-    for (int i = 0; i < Input::touchCount(); ++i)
-        if (Input::GetTouch(i).phase == Engine::TouchPhase::Began)
+    if (Input::GetMouseButtonDown(0) && !OverUi(Engine::UI::PointerEventData::MousePointerId))
+        return true;
+    for (int i = 0; i < Input::touchCount(); ++i) {
+        const Engine::Touch touch = Input::GetTouch(i);
+        if (touch.phase == Engine::TouchPhase::Began && !OverUi(touch.fingerId))
             return true;
+    }
     return false;
 }
 

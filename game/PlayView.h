@@ -1,11 +1,12 @@
 #pragma once
-// What a desktop window adds on top of the game scene: the hero's sprite description, keyboard steering
-// (arrow keys and WASD hold the same directions as the on-screen arrow buttons), a start control (Space,
-// Enter, a click or a touch), Escape to leave the result or quit from the lobby, and the texts of the screens
-// (the running time, the prompt, the result's time). The view only asks the play manager and the hero through
-// their static requests; it keeps no reference to either. The texts are kept as data (labels()), which a
-// headless test reads, and queued as the UI's immediate labels, which a window draws. Main
-// thread only.
+// What a desktop window adds on top of the game scene: the hero's sprite description,
+// keyboard steering (arrow keys and WASD hold the same directions as the on-screen arrow
+// buttons), a start control (Space, Enter, or a click or touch that no UI control takes),
+// Escape to leave the result or quit from the lobby, and the texts of the screens (the running
+// time, the prompt, the result's time). The view only asks the play manager and the hero
+// through their static requests; it keeps no reference to either. The texts are kept as data
+// (labels()), which a headless test reads, and queued as the UI's immediate labels, which a
+// window draws. Main thread only.
 
 #include "framework/behaviour/CachedBehaviour.h"
 #include "game/PlayManager.h"

@@ -5,6 +5,7 @@
 #include "game/PlayCamera.h"
 #include "game/PlayManager.h"
 #include "game/Player.h"
+#include "game/UIControllerArrowButton.h"
 #include "game/WindowScene.h"
 
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -14,6 +15,7 @@
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +216,39 @@ TEST_F(WindowSceneTest, CameraFitsTheHerosRange) {
         EXPECT_LE(reach, view.height * 0.5f);
         EXPECT_LE(reach, view.width * 0.5f);
     }
+    Engine::Screen::Reset();
+}
+
+// A click on an on-screen control belongs to the control; a click on the field starts a run.
+TEST_F(WindowSceneTest, ClicksOnControlsDoNotStartARun) {
+    Engine::Screen::Reset();
+    InputFeed::Reset();
+    auto* backend = Engine::HeadlessBackend::Install(Engine::HeadlessDesc{1.0 / 60.0, 720, 1280});
+    Zibber::GameScene::ApplyLayerSettings();
+    Zibber::GameScene::Build(Zibber::WindowScene::Desc());
+    Engine::Runtime::Step();
+    PlayManager::ReqExitPlay();
+    Engine::Runtime::Step();
+    auto* arrow = Engine::FindObjectOfType<Zibber::UIControllerArrowButton>();
+    ASSERT_NE(arrow, nullptr);
+    const auto corners = arrow->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners();
+    const Engine::Vector2 onButton{(corners[0].x + corners[2].x) * 0.5f,
+                                   (corners[0].y + corners[2].y) * 0.5f};
+    const auto click = [&](Engine::Vector2 at) {
+        backend->Inject([at] {
+            InputFeed::MouseMove(at);
+            InputFeed::MouseButtonDown(0, at);
+        });
+        Engine::Runtime::Step();
+        backend->Inject([at] { InputFeed::MouseButtonUp(0, at); });
+        Engine::Runtime::Step();
+    };
+    click(onButton);
+    EXPECT_EQ(PlayManager::playStatus().value(), PLAY_STATUS::FINISHED) << "the arrow button took the click";
+    click({360.0f, 900.0f}); // the upper field, clear of every control
+    // The run started; with no spawn table loaded here it may already have ended with a result.
+    EXPECT_NE(PlayManager::playStatus().value(), PLAY_STATUS::FINISHED);
+    InputFeed::Reset();
     Engine::Screen::Reset();
 }
 
