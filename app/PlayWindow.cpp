@@ -1,9 +1,11 @@
 #include "app/PlayWindow.h"
 
+#include "game/GameSounds.h"
 #include "game/PlayManager.h"
 #include "game/WindowScene.h"
 
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -13,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace Zibber::App {
 
@@ -76,6 +79,14 @@ int RunPlay(const PlayOptions& options) {
 
     if (options.seed)
         Engine::Random::InitState(*options.seed);
+    // The bank renders its clips into the window's audio device; without one (headless, or no
+    // device at all) clips carry their length only and the run is silent.
+    if (Engine::Sdl::SdlAudio* audio = window ? window->audio() : nullptr)
+        GameSounds::Build([audio](std::string name, const Engine::Synth::PcmBuffer& pcm) {
+            return audio->Load(std::move(name), pcm);
+        });
+    else
+        GameSounds::Build();
     WindowSceneDesc scene;
     scene.fullScreen = options.fullScreen;
     WindowScene::Register(scene);
@@ -101,6 +112,7 @@ int RunPlay(const PlayOptions& options) {
     if (!captured && ran < options.frames)
         std::fprintf(stderr, "zibber: stopped after %d of %d frames; no screenshot\n", ran, options.frames);
     Engine::Runtime::SendApplicationQuit();
+    GameSounds::Clear(); // the bank's loader goes with the audio device, in the reset
     Engine::Runtime::Reset();
     return captured ? 0 : 1;
 }

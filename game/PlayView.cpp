@@ -111,13 +111,13 @@ std::string PlayView::FormatRecord(float seconds) {
             return;
         const long count = static_cast<long>(rest / size);
         rest -= static_cast<double>(count) * size;
-        text += prefix + std::to_string(count) + suffix;
+        text.append(prefix).append(std::to_string(count)).append(suffix);
     };
     unit(86400.0, "", "d");
     unit(3600.0, " ", "h");
     unit(60.0, " ", "m");
     if (rest > 0.0)
-        text += " " + Fixed(rest, 1, true) + "s";
+        text.append(" ").append(Fixed(rest, 1, true)).append("s");
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "game/WindowScene.h"
 
 #include "game/ControllerPanels.h"
+#include "game/NSoundManager.h"
 #include "game/PlayCamera.h"
 
 #include "framework/ui/UIEventManager.h"
@@ -37,6 +38,8 @@ Engine::Ref<PlayView> WindowScene::Decorate(const GameSceneObjects& built, const
     }
     if (desc.controllerPanels)
         ControllerPanels::BuildOverlay();
+    if (desc.sound)
+        NSoundManager::Create();
     return Engine::SceneObject::Create("PlayView")->AddComponent<PlayView>();
 }
 

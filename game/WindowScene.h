@@ -15,6 +15,8 @@ namespace Zibber {
 struct WindowSceneDesc {
     bool fullScreen = false;      // whether the scene asks Screen for full screen
     bool controllerPanels = true; // show the on-screen controllers (arrow buttons, pad, tilt)
+    bool sound = true;            // build the game's sound manager over the sound bank (build the
+                                  // bank first: GameSounds::Build)
 };
 
 class WindowScene {
