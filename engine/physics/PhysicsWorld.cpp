@@ -40,8 +40,7 @@ size_t PowerOfTwoAtLeast(size_t n) {
 
 // Grows a step buffer to twice `size` when it has room for less than `size` and a quarter, so
 // that the usual wobble of counts from one step to the next never reallocates.
-template <class T>
-void KeepRoom(std::vector<T>& buffer, size_t size) {
+template <class T> void KeepRoom(std::vector<T>& buffer, size_t size) {
     if (buffer.capacity() < size + size / 4)
         buffer.reserve(2 * size);
 }
@@ -103,7 +102,9 @@ void PhysicsWorld::DestroyShape(ShapeId id) {
     m_live.pop_back();
 }
 
-const ShapeDef* PhysicsWorld::GetShape(ShapeId id) const { return IsValid(id) ? &m_slots[id.index].def : nullptr; }
+const ShapeDef* PhysicsWorld::GetShape(ShapeId id) const {
+    return IsValid(id) ? &m_slots[id.index].def : nullptr;
+}
 
 void PhysicsWorld::SetShape(ShapeId id, const ShapeDef& def) {
     if (IsValid(id))
@@ -120,7 +121,9 @@ void PhysicsWorld::SetEnabled(ShapeId id, bool enabled) {
         m_slots[id.index].def.enabled = enabled;
 }
 
-void PhysicsWorld::cellSize(float worldUnits) { m_cellSize = std::isfinite(worldUnits) && worldUnits > 0.0f ? worldUnits : 0.0f; }
+void PhysicsWorld::cellSize(float worldUnits) {
+    m_cellSize = std::isfinite(worldUnits) && worldUnits > 0.0f ? worldUnits : 0.0f;
+}
 
 void PhysicsWorld::Step() {
     BuildProxies();
@@ -128,8 +131,9 @@ void PhysicsWorld::Step() {
     KeepRoom(m_newPairs, m_pairs.size());
     m_newPairs.clear();
     if (!m_proxies.empty()) {
+        GroupByLayer();
         const float cell = ChooseCellSize();
-        FillGrid(cell);
+        PlaceProxies(cell);
         FindPairs(cell);
     }
     DiffPairs();
@@ -191,206 +195,335 @@ void PhysicsWorld::BuildProxies() {
         p.mask = mask;
         p.layerBit = 1u << static_cast<unsigned>(def.layer);
         p.type = def.type;
+        p.layer = static_cast<uint8_t>(def.layer);
         p.trigger = def.isTrigger;
         p.large = false;
         m_proxies.push_back(p);
     }
 }
 
-uint32_t PhysicsWorld::CellIndex(int64_t x, int64_t y) const {
-    if (m_denseGrid) {
-        if (x < m_gridX0 || y < m_gridY0 || x >= m_gridX0 + m_gridWidth || y >= m_gridY0 + m_gridHeight)
-            return kNoCell;
-        return static_cast<uint32_t>((y - m_gridY0) * (m_gridWidth + 1) + (x - m_gridX0));
+// Puts the proxies in layer order (a counting sort: at most 32 layers), so that each layer's
+// shapes are one run of m_proxies and a layer pair the matrix forbids is never looked at.
+void PhysicsWorld::GroupByLayer() {
+    constexpr int kLayers = PhysicsLayers::kLayerCount;
+    uint32_t counts[kLayers] = {};
+    for (const Proxy& p : m_proxies)
+        ++counts[p.layer];
+    uint32_t at = 0;
+    int present = 0;
+    for (int l = 0; l < kLayers; ++l) {
+        m_groupStart[l] = at;
+        at += counts[l];
+        present += counts[l] != 0 ? 1 : 0;
     }
-    const uint64_t key = (uint64_t{static_cast<uint32_t>(x)} << 32) | static_cast<uint32_t>(y);
-    return static_cast<uint32_t>((key * kGolden) >> (64u - m_hashBits));
+    m_groupStart[kLayers] = at;
+    if (present < 2)
+        return; // already in order: nothing to move
+    KeepRoom(m_grouping, m_proxies.size());
+    m_grouping.resize(m_proxies.size());
+    uint32_t next[kLayers];
+    std::copy(m_groupStart, m_groupStart + kLayers, next);
+    for (const Proxy& p : m_proxies)
+        m_grouping[next[p.layer]++] = p;
+    m_proxies.swap(m_grouping);
 }
 
-// Each shape no bigger than a cell enters the one cell holding its centre. Two such shapes that
-// touch then have centres at most one cell apart, so each cell is tested against itself and four
-// of its neighbours and every pair is met exactly once. "No bigger" keeps a margin of a few
-// float steps of the centre's magnitude, which covers the rounding of the bounding-box test.
-void PhysicsWorld::FillGrid(float cell) {
+uint32_t PhysicsWorld::Grid::CellIndex(int64_t x, int64_t y) const {
+    if (dense) {
+        if (x < x0 || y < y0 || x >= x0 + width || y >= y0 + height)
+            return kNoCell;
+        return static_cast<uint32_t>((y - y0) * (width + 1) + (x - x0));
+    }
+    const uint64_t key = (uint64_t{static_cast<uint32_t>(x)} << 32) | static_cast<uint32_t>(y);
+    return static_cast<uint32_t>((key * kGolden) >> (64u - hashBits));
+}
+
+namespace {
+
+// The layers whose proxies `layer`'s proxies are tested against: those the matrix lets it touch
+// that have grid shapes.
+uint32_t PartnerLayers(const PhysicsLayers& layers, int layer, uint32_t present) {
+    return layers.CollisionMask(layer) & present;
+}
+
+// Of two layers that touch each other, the one whose grid the other one's shapes query: the
+// larger, so that the fewer shapes do the looking up (ties go to the lower layer).
+int QueriedLayer(const uint32_t* counts, int a, int b) {
+    return counts[a] > counts[b] || (counts[a] == counts[b] && a < b) ? a : b;
+}
+
+// Calls f(layer) for each set bit of `bits`, lowest first.
+template <class F> void ForEachLayer(uint32_t bits, F&& f) {
+    while (bits != 0) {
+        const int layer = __builtin_ctz(bits);
+        bits &= bits - 1;
+        f(layer);
+    }
+}
+
+} // namespace
+
+// Each shape no bigger than a cell belongs to the one cell holding its centre. Two such shapes
+// that touch then have centres at most one cell apart, so a shape need only be tested against the
+// shapes of its own and its eight neighbouring cells. "No bigger" keeps a margin of a few float
+// steps of the centre's magnitude, which covers the rounding of the bounding-box test. Only the
+// layers some shapes look up get a grid: a layer that touches only itself or a larger layer (the
+// game's hero) needs none.
+void PhysicsWorld::PlaceProxies(float cell) {
     const double inverse = 1.0 / static_cast<double>(cell);
     m_large.clear();
-    int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+    uint32_t counts[PhysicsLayers::kLayerCount] = {};
+    uint32_t largeMasks = 0;
     const auto count = static_cast<uint32_t>(m_proxies.size());
     for (uint32_t i = 0; i < count; ++i) {
         Proxy& p = m_proxies[i];
-        const float slack = 4.0f * std::max(std::fabs(p.cx), std::fabs(p.cy)) * std::numeric_limits<float>::epsilon();
+        const float slack =
+            4.0f * std::max(std::fabs(p.cx), std::fabs(p.cy)) * std::numeric_limits<float>::epsilon();
         if (2.0f * std::max(p.ex, p.ey) + slack > cell) {
             p.large = true;
             m_large.push_back(i);
+            largeMasks |= p.mask;
             continue;
         }
         p.cellX = CellCoord(p.cx, inverse);
         p.cellY = CellCoord(p.cy, inverse);
+        ++counts[p.layer];
+    }
+    m_gridLayers = 0;
+    for (int l = 0; l < PhysicsLayers::kLayerCount; ++l) {
+        m_grids[l].count = counts[l];
+        if (counts[l] != 0)
+            m_gridLayers |= 1u << static_cast<unsigned>(l);
+    }
+    m_indexedLayers = largeMasks & m_gridLayers;
+    ForEachLayer(m_gridLayers, [&](int l) {
+        ForEachLayer(PartnerLayers(*m_layers, l, m_gridLayers), [&](int partner) {
+            m_indexedLayers |=
+                1u << static_cast<unsigned>(partner == l ? l : QueriedLayer(counts, l, partner));
+        });
+    });
+    KeepRoom(m_cellOf, count);
+    m_cellOf.resize(count);
+    ForEachLayer(m_indexedLayers, [&](int l) { FillGrid(m_grids[l], m_groupStart[l], m_groupStart[l + 1]); });
+}
+
+void PhysicsWorld::FillGrid(Grid& grid, uint32_t first, uint32_t last) {
+    int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
+    for (uint32_t i = first; i < last; ++i) {
+        const Proxy& p = m_proxies[i];
+        if (p.large)
+            continue;
         minX = std::min<int64_t>(minX, p.cellX);
         maxX = std::max<int64_t>(maxX, p.cellX);
         minY = std::min<int64_t>(minY, p.cellY);
         maxY = std::max<int64_t>(maxY, p.cellY);
     }
-    const size_t gridCount = count - m_large.size();
-    size_t cellCount = 0;
-    if (gridCount > 0) {
-        m_gridX0 = minX;
-        m_gridY0 = minY;
-        m_gridWidth = maxX - minX + 1;
-        m_gridHeight = maxY - minY + 1;
-        // Dense while the occupied area is not much larger than the number of shapes (a few
-        // cells per shape, as small cells make); shapes scattered far apart are hashed instead.
-        m_denseGrid = m_gridWidth <= static_cast<int64_t>(8 * gridCount + 64) &&
-                      m_gridHeight <= static_cast<int64_t>(8 * gridCount + 64) &&
-                      m_gridWidth * m_gridHeight <= static_cast<int64_t>(8 * gridCount + 64);
-        if (m_denseGrid) {
-            cellCount = static_cast<size_t>((m_gridWidth + 1) * (m_gridHeight + 1));
-        } else {
-            cellCount = PowerOfTwoAtLeast(2 * gridCount);
-            m_hashBits = 0;
-            while ((size_t{1} << m_hashBits) < cellCount)
-                ++m_hashBits;
-        }
+    const size_t gridCount = grid.count;
+    grid.x0 = minX;
+    grid.y0 = minY;
+    grid.width = maxX - minX + 1;
+    grid.height = maxY - minY + 1;
+    // Dense while the occupied area is not much larger than the number of shapes (a few cells
+    // per shape, as small cells make); shapes scattered far apart are hashed instead.
+    const auto limit = static_cast<int64_t>(8 * gridCount + 64);
+    grid.dense = grid.width <= limit && grid.height <= limit && grid.width * grid.height <= limit;
+    size_t cellCount;
+    if (grid.dense) {
+        cellCount = static_cast<size_t>((grid.width + 1) * (grid.height + 1));
+    } else {
+        cellCount = PowerOfTwoAtLeast(2 * gridCount);
+        grid.hashBits = 0;
+        while ((size_t{1} << grid.hashBits) < cellCount)
+            ++grid.hashBits;
     }
-    KeepRoom(m_cellStart, cellCount + 1);
-    m_cellStart.assign(cellCount + 1, 0);
-    KeepRoom(m_cellOf, count);
-    m_cellOf.resize(count);
+    std::vector<uint32_t>& cellStart = grid.cellStart;
+    KeepRoom(cellStart, cellCount + 1);
+    cellStart.assign(cellCount + 1, 0);
     // Every grid shape lies inside the dense grid's bounds, so its cell needs no range test.
-    const int64_t stride = m_gridWidth + 1;
-    for (uint32_t i = 0; i < count; ++i) {
+    const int64_t stride = grid.width + 1;
+    for (uint32_t i = first; i < last; ++i) {
         const Proxy& p = m_proxies[i];
         if (p.large)
             continue;
-        const uint32_t c = m_denseGrid ? static_cast<uint32_t>((p.cellY - m_gridY0) * stride + (p.cellX - m_gridX0))
-                                       : CellIndex(p.cellX, p.cellY);
+        const uint32_t c = grid.dense
+                               ? static_cast<uint32_t>((p.cellY - grid.y0) * stride + (p.cellX - grid.x0))
+                               : grid.CellIndex(p.cellX, p.cellY);
         m_cellOf[i] = c;
-        ++m_cellStart[c];
+        ++cellStart[c];
     }
     // Inclusive prefix sums give each cell's end; filling backwards leaves each its start.
     for (size_t c = 1; c <= cellCount; ++c)
-        m_cellStart[c] += m_cellStart[c - 1];
-    KeepRoom(m_order, gridCount);
-    KeepRoom(m_orderCell, gridCount);
-    KeepRoom(m_orderBounds, gridCount);
-    m_order.resize(gridCount);
-    m_orderCell.resize(gridCount);
-    m_orderBounds.resize(gridCount);
-    for (uint32_t i = count; i-- > 0;) {
+        cellStart[c] += cellStart[c - 1];
+    KeepRoom(grid.order, gridCount);
+    KeepRoom(grid.orderCell, gridCount);
+    KeepRoom(grid.orderBounds, gridCount);
+    grid.order.resize(gridCount);
+    grid.orderCell.resize(gridCount);
+    grid.orderBounds.resize(gridCount);
+    for (uint32_t i = last; i-- > first;) {
         const Proxy& p = m_proxies[i];
         if (p.large)
             continue;
         const uint32_t c = m_cellOf[i];
-        const uint32_t at = --m_cellStart[c];
-        m_order[at] = i;
-        m_orderCell[at] = c;
-        m_orderBounds[at] = {p.cx - p.ex, p.cy - p.ey, p.cx + p.ex, p.cy + p.ey};
+        const uint32_t at = --cellStart[c];
+        grid.order[at] = i;
+        grid.orderCell[at] = c;
+        grid.orderBounds[at] = {p.cx - p.ex, p.cy - p.ey, p.cx + p.ex, p.cy + p.ey};
     }
-    m_cellStart[cellCount] = static_cast<uint32_t>(gridCount);
+    cellStart[cellCount] = static_cast<uint32_t>(gridCount);
 }
 
-// The dense grid sweeps the shapes in cell order. Thanks to the spare column and row, a shape's
-// candidates are two runs of the cell order: the rest of its cell with the cell to its right,
-// and the three cells of the row above. The bounding boxes of a run are compared without
-// branches (whether two boxes overlap is a coin toss the processor cannot predict), keeping
-// the hits, and only those go to the exact test.
-void PhysicsWorld::FindPairsDense() {
+// The bounding boxes of a run are compared without branches (whether two boxes overlap is a coin
+// toss the processor cannot predict), keeping the hits, and only those go to the exact test.
+void PhysicsWorld::TestRun(const Grid& grid, const Proxy& a, const Bounds& box, uint32_t begin,
+                           uint32_t end) {
     constexpr uint32_t kChunk = 32;
-    const auto count = static_cast<uint32_t>(m_order.size());
-    const auto stride = static_cast<size_t>(m_gridWidth + 1);
-    const uint32_t* start = m_cellStart.data();
-    const uint32_t* cellOf = m_orderCell.data();
-    const Bounds* bounds = m_orderBounds.data();
+    const Bounds* bounds = grid.orderBounds.data();
     uint32_t hits[kChunk];
-    for (uint32_t i = 0; i < count; ++i) {
-        const Bounds a = bounds[i];
-        const size_t c = cellOf[i];
-        auto sweep = [&](uint32_t begin, uint32_t end) {
-            while (begin < end) {
-                const uint32_t stop = std::min(end, begin + kChunk);
-                uint32_t found = 0;
-                for (uint32_t j = begin; j < stop; ++j) {
-                    const Bounds& b = bounds[j];
-                    hits[found] = j;
-                    found += static_cast<uint32_t>(!(a.hiX < b.loX) & !(b.hiX < a.loX) & !(a.hiY < b.loY) &
-                                                   !(b.hiY < a.loY));
-                }
-                for (uint32_t k = 0; k < found; ++k)
-                    TestPair(m_proxies[m_order[i]], m_proxies[m_order[hits[k]]]);
-                begin = stop;
-            }
-        };
-        sweep(i + 1, start[c + 2]);
-        sweep(start[c + stride - 1], start[c + stride + 2]);
+    while (begin < end) {
+        const uint32_t stop = std::min(end, begin + kChunk);
+        uint32_t found = 0;
+        for (uint32_t j = begin; j < stop; ++j) {
+            const Bounds& b = bounds[j];
+            hits[found] = j;
+            found += static_cast<uint32_t>(!(box.hiX < b.loX) & !(b.hiX < box.loX) & !(box.hiY < b.loY) &
+                                           !(b.hiY < box.loY));
+        }
+        for (uint32_t k = 0; k < found; ++k)
+            TestPair(a, m_proxies[grid.order[hits[k]]]);
+        begin = stop;
     }
 }
 
-void PhysicsWorld::TestCell(const Proxy& a, int64_t x, int64_t y) {
-    const uint32_t n = CellIndex(x, y);
+// A dense grid is swept in cell order. Thanks to the spare column and row, a shape's candidates
+// are two runs of the cell order: the rest of its cell with the cell to its right, and the three
+// cells of the row above; so every pair is met exactly once.
+void PhysicsWorld::SweepDense(const Grid& grid) {
+    const auto count = static_cast<uint32_t>(grid.order.size());
+    const auto stride = static_cast<size_t>(grid.width + 1);
+    const uint32_t* start = grid.cellStart.data();
+    const uint32_t* cellOf = grid.orderCell.data();
+    for (uint32_t i = 0; i < count; ++i) {
+        const Proxy& a = m_proxies[grid.order[i]];
+        const Bounds box = grid.orderBounds[i];
+        const size_t c = cellOf[i];
+        TestRun(grid, a, box, i + 1, start[c + 2]);
+        TestRun(grid, a, box, start[c + stride - 1], start[c + stride + 2]);
+    }
+}
+
+void PhysicsWorld::TestCell(const Grid& grid, const Proxy& a, int64_t x, int64_t y) {
+    const uint32_t n = grid.CellIndex(x, y);
     if (n == kNoCell)
         return;
-    const uint32_t end = m_cellStart[n + 1];
-    for (uint32_t j = m_cellStart[n]; j < end; ++j) {
-        const Proxy& b = m_proxies[m_order[j]];
+    const uint32_t end = grid.cellStart[n + 1];
+    for (uint32_t j = grid.cellStart[n]; j < end; ++j) {
+        const Proxy& b = m_proxies[grid.order[j]];
         if (b.cellX == x && b.cellY == y) // a hashed bucket may hold other cells
             TestPair(a, b);
     }
 }
 
-void PhysicsWorld::FindPairsHashed() {
+// A hashed grid tests each cell against itself and four of its neighbours, so every pair is met
+// exactly once.
+void PhysicsWorld::SweepHashed(const Grid& grid) {
     static constexpr int kNeighbourX[4] = {1, -1, 0, 1};
     static constexpr int kNeighbourY[4] = {0, 1, 1, 1};
-    const size_t cellCount = m_cellStart.size() - 1;
+    const size_t cellCount = grid.cellStart.size() - 1;
     for (size_t c = 0; c < cellCount; ++c) {
-        const uint32_t end = m_cellStart[c + 1];
-        for (uint32_t i = m_cellStart[c]; i < end; ++i) {
-            const Proxy& a = m_proxies[m_order[i]];
+        const uint32_t end = grid.cellStart[c + 1];
+        for (uint32_t i = grid.cellStart[c]; i < end; ++i) {
+            const Proxy& a = m_proxies[grid.order[i]];
             for (uint32_t j = i + 1; j < end; ++j) {
-                const Proxy& b = m_proxies[m_order[j]];
+                const Proxy& b = m_proxies[grid.order[j]];
                 if (b.cellX == a.cellX && b.cellY == a.cellY)
                     TestPair(a, b);
             }
             for (int k = 0; k < 4; ++k)
-                TestCell(a, int64_t{a.cellX} + kNeighbourX[k], int64_t{a.cellY} + kNeighbourY[k]);
+                TestCell(grid, a, int64_t{a.cellX} + kNeighbourX[k], int64_t{a.cellY} + kNeighbourY[k]);
         }
     }
 }
 
+void PhysicsWorld::QueryNeighbours(const Grid& grid, uint32_t first, uint32_t last) {
+    for (uint32_t i = first; i < last; ++i) {
+        const Proxy& a = m_proxies[i];
+        if (a.large)
+            continue;
+        if (!grid.dense) {
+            for (int64_t y = int64_t{a.cellY} - 1; y <= int64_t{a.cellY} + 1; ++y)
+                for (int64_t x = int64_t{a.cellX} - 1; x <= int64_t{a.cellX} + 1; ++x)
+                    TestCell(grid, a, x, y);
+            continue;
+        }
+        // Each row of the 3x3 cells is one run of the dense grid's cell order.
+        const int64_t x0 = std::max<int64_t>(int64_t{a.cellX} - 1, grid.x0);
+        const int64_t x1 = std::min<int64_t>(int64_t{a.cellX} + 1, grid.x0 + grid.width - 1);
+        const int64_t y0 = std::max<int64_t>(int64_t{a.cellY} - 1, grid.y0);
+        const int64_t y1 = std::min<int64_t>(int64_t{a.cellY} + 1, grid.y0 + grid.height - 1);
+        if (x0 > x1 || y0 > y1)
+            continue;
+        const Bounds box{a.cx - a.ex, a.cy - a.ey, a.cx + a.ex, a.cy + a.ey};
+        for (int64_t y = y0; y <= y1; ++y)
+            TestRun(grid, a, box, grid.cellStart[grid.CellIndex(x0, y)],
+                    grid.cellStart[grid.CellIndex(x1, y) + 1]);
+    }
+}
+
+// Layer pairs the matrix forbids are never enumerated: a layer that touches itself sweeps its own
+// grid, and of two layers that touch each other the smaller one's shapes look up the larger
+// one's grid.
 void PhysicsWorld::FindPairs(float cell) {
-    if (m_denseGrid)
-        FindPairsDense();
-    else
-        FindPairsHashed();
+    uint32_t counts[PhysicsLayers::kLayerCount];
+    for (int l = 0; l < PhysicsLayers::kLayerCount; ++l)
+        counts[l] = m_grids[l].count;
+    ForEachLayer(m_gridLayers, [&](int l) {
+        const uint32_t partners = PartnerLayers(*m_layers, l, m_gridLayers);
+        if ((partners >> l) & 1u) {
+            if (m_grids[l].dense)
+                SweepDense(m_grids[l]);
+            else
+                SweepHashed(m_grids[l]);
+        }
+        // Each unordered pair once: from its lower layer.
+        ForEachLayer(partners & ~((2u << l) - 1u), [&](int partner) {
+            const int queried = QueriedLayer(counts, l, partner);
+            const int querying = queried == l ? partner : l;
+            QueryNeighbours(m_grids[queried], m_groupStart[querying], m_groupStart[querying + 1]);
+        });
+    });
     FindPairsOfLarge(cell);
 }
 
-// Shapes bigger than a cell look up the cells their box (grown by a cell) covers, or every grid
-// shape when that is fewer; and each other.
+// Shapes bigger than a cell look up, in the grids of the layers they may touch, the cells their
+// box (grown by a cell) covers, or every grid shape when that is fewer; and each other.
 void PhysicsWorld::FindPairsOfLarge(float cell) {
     const double inverse = 1.0 / static_cast<double>(cell);
-    const auto gridCount = static_cast<int64_t>(m_order.size());
     for (size_t k = 0; k < m_large.size(); ++k) {
         const Proxy& a = m_proxies[m_large[k]];
-        int64_t x0 = CellCoord(double{a.cx} - a.ex - cell, inverse);
-        int64_t x1 = CellCoord(double{a.cx} + a.ex + cell, inverse);
-        int64_t y0 = CellCoord(double{a.cy} - a.ey - cell, inverse);
-        int64_t y1 = CellCoord(double{a.cy} + a.ey + cell, inverse);
-        if (m_denseGrid) {
-            x0 = std::max(x0, m_gridX0);
-            y0 = std::max(y0, m_gridY0);
-            x1 = std::min(x1, m_gridX0 + m_gridWidth - 1);
-            y1 = std::min(y1, m_gridY0 + m_gridHeight - 1);
-        }
-        if (gridCount > 0 && x0 <= x1 && y0 <= y1) {
-            if ((x1 - x0 + 1) * (y1 - y0 + 1) > gridCount) {
-                for (const uint32_t b : m_order)
+        ForEachLayer(a.mask & m_gridLayers, [&](int l) {
+            const Grid& grid = m_grids[l];
+            int64_t x0 = CellCoord(double{a.cx} - a.ex - cell, inverse);
+            int64_t x1 = CellCoord(double{a.cx} + a.ex + cell, inverse);
+            int64_t y0 = CellCoord(double{a.cy} - a.ey - cell, inverse);
+            int64_t y1 = CellCoord(double{a.cy} + a.ey + cell, inverse);
+            if (grid.dense) {
+                x0 = std::max(x0, grid.x0);
+                y0 = std::max(y0, grid.y0);
+                x1 = std::min(x1, grid.x0 + grid.width - 1);
+                y1 = std::min(y1, grid.y0 + grid.height - 1);
+            }
+            if (x0 > x1 || y0 > y1)
+                return;
+            if ((x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<int64_t>(grid.count)) {
+                for (const uint32_t b : grid.order)
                     TestPair(a, m_proxies[b]);
             } else {
                 for (int64_t y = y0; y <= y1; ++y)
                     for (int64_t x = x0; x <= x1; ++x)
-                        TestCell(a, x, y);
+                        TestCell(grid, a, x, y);
             }
-        }
+        });
         for (size_t other = k + 1; other < m_large.size(); ++other)
             TestPair(a, m_proxies[m_large[other]]);
     }
@@ -406,12 +539,14 @@ void PhysicsWorld::TestPair(const Proxy& pa, const Proxy& pb) {
     bool touching;
     if (pa.type == ShapeType::Circle) {
         const Circle ca{{pa.cx, pa.cy}, pa.hx};
-        touching = pb.type == ShapeType::Circle ? PhysicsDetail::Overlap(ca, Circle{{pb.cx, pb.cy}, pb.hx})
-                                                : PhysicsDetail::Overlap(ca, Box{{pb.cx, pb.cy}, {pb.hx, pb.hy}, pb.cos, pb.sin});
+        touching = pb.type == ShapeType::Circle
+                       ? PhysicsDetail::Overlap(ca, Circle{{pb.cx, pb.cy}, pb.hx})
+                       : PhysicsDetail::Overlap(ca, Box{{pb.cx, pb.cy}, {pb.hx, pb.hy}, pb.cos, pb.sin});
     } else {
         const Box ba{{pa.cx, pa.cy}, {pa.hx, pa.hy}, pa.cos, pa.sin};
-        touching = pb.type == ShapeType::Circle ? PhysicsDetail::Overlap(Circle{{pb.cx, pb.cy}, pb.hx}, ba)
-                                                : PhysicsDetail::Overlap(ba, Box{{pb.cx, pb.cy}, {pb.hx, pb.hy}, pb.cos, pb.sin});
+        touching = pb.type == ShapeType::Circle
+                       ? PhysicsDetail::Overlap(Circle{{pb.cx, pb.cy}, pb.hx}, ba)
+                       : PhysicsDetail::Overlap(ba, Box{{pb.cx, pb.cy}, {pb.hx, pb.hy}, pb.cos, pb.sin});
     }
     if (!touching)
         return;
@@ -420,7 +555,10 @@ void PhysicsWorld::TestPair(const Proxy& pa, const Proxy& pb) {
     const Slot& slotA = m_slots[first.slot];
     const Slot& slotB = m_slots[second.slot];
     m_newPairs.push_back({(uint64_t{first.serial} << 32) | second.serial,
-                          {{first.slot, slotA.generation}, {second.slot, slotB.generation}, slotA.def.owner, slotB.def.owner}});
+                          {{first.slot, slotA.generation},
+                           {second.slot, slotB.generation},
+                           slotA.def.owner,
+                           slotB.def.owner}});
 }
 
 // The pairs touching now are indexed by key in an open-addressing table; a pair absent from the
@@ -448,7 +586,8 @@ void PhysicsWorld::DiffPairs() {
 
         bool found = false;
         if (!m_pairs.empty()) {
-            for (uint32_t s = KeySlot(key, oldSize); m_pairIndex[s] != 0; s = (s + 1) & static_cast<uint32_t>(oldSize - 1)) {
+            for (uint32_t s = KeySlot(key, oldSize); m_pairIndex[s] != 0;
+                 s = (s + 1) & static_cast<uint32_t>(oldSize - 1)) {
                 const uint32_t i = m_pairIndex[s] - 1;
                 if (m_pairs[i].key == key) {
                     m_kept[i] = 1;

@@ -101,8 +101,8 @@ public:
     float cellSize() const { return m_cellSize; }
     void cellSize(float worldUnits);
 
-    // Finds the pairs of enabled shapes, at least one a trigger, whose layers collide and that touch now, and buffers the
-    // pairs that began touching since the previous step and those that stopped (including pairs
+    // Finds the pairs of enabled shapes, at least one a trigger, whose layers collide and that touch now, and
+    // buffers the pairs that began touching since the previous step and those that stopped (including pairs
     // whose shape was destroyed, disabled or moved to a layer it may not touch).
     void Step();
 
@@ -118,7 +118,7 @@ private:
     struct Slot {
         ShapeDef def;
         uint32_t generation = 1;
-        uint32_t serial = 0; // creation number; 0 while the slot is free
+        uint32_t serial = 0;    // creation number; 0 while the slot is free
         uint32_t liveIndex = 0; // place in m_live while the slot holds a shape
     };
     // One enabled shape as seen by a step: what the exact test and the pair record need.
@@ -133,6 +133,7 @@ private:
         uint32_t mask; // layers it may touch
         uint32_t layerBit;
         ShapeType type;
+        uint8_t layer;
         bool trigger;
         bool large; // bigger than a cell: queries the grid instead of entering it
     };
@@ -146,23 +147,47 @@ private:
         TriggerContact contact;
     };
 
+    // The grid of one layer's shapes no bigger than a cell: dense over the cells they occupy
+    // when those are few enough, otherwise hashed into 2^hashBits buckets (shapes far apart).
+    // A dense grid's rows are width + 1 cells long and it has one row more than it needs: the
+    // spare column and row stay empty, so every cell has all the neighbours the sweep reads,
+    // without edge tests. Kept between steps so that a steady-state step allocates nothing.
+    struct Grid {
+        bool dense = true;
+        int64_t x0 = 0, y0 = 0, width = 0, height = 0;
+        unsigned hashBits = 0;
+        uint32_t count = 0;              // grid shapes of the layer this step
+        std::vector<uint32_t> cellStart; // per cell (or bucket), where its proxies begin in cell order
+        std::vector<uint32_t> order;     // the layer's grid shapes in cell order (indices into m_proxies)
+        std::vector<uint32_t> orderCell; // per entry of order, its cell
+        std::vector<Bounds> orderBounds; // per entry of order, its bounding box
+
+        // Index of the cell (x, y) in cellStart, or kNoCell when the dense grid lacks it.
+        uint32_t CellIndex(int64_t x, int64_t y) const;
+    };
+
     static bool BoundsOverlap(const Proxy& a, const Proxy& b) {
         return !(a.cx + a.ex < b.cx - b.ex || b.cx + b.ex < a.cx - a.ex || a.cy + a.ey < b.cy - b.ey ||
                  b.cy + b.ey < a.cy - a.ey);
     }
     void BuildProxies();
+    void GroupByLayer();
     float ChooseCellSize();
-    void FillGrid(float cell);
+    void PlaceProxies(float cell);
+    void FillGrid(Grid& grid, uint32_t first, uint32_t last);
     void FindPairs(float cell);
-    void FindPairsDense();
-    void FindPairsHashed();
+    void SweepDense(const Grid& grid);
+    void SweepHashed(const Grid& grid);
+    // Tests the grid shapes of proxies [first, last) against the grid's shapes in the 3x3 cells
+    // around their own cells.
+    void QueryNeighbours(const Grid& grid, uint32_t first, uint32_t last);
     void FindPairsOfLarge(float cell);
     // Tests the shapes of the grid cell (x, y) against `a`.
-    void TestCell(const Proxy& a, int64_t x, int64_t y);
+    void TestCell(const Grid& grid, const Proxy& a, int64_t x, int64_t y);
+    // Tests `a` against the boxes of grid entries [begin, end) without branches, and the hits exactly.
+    void TestRun(const Grid& grid, const Proxy& a, const Bounds& box, uint32_t begin, uint32_t end);
     void TestPair(const Proxy& a, const Proxy& b);
     void DiffPairs();
-    // Index of the grid cell (x, y) in m_cellStart, or kNoCell when the dense grid lacks it.
-    uint32_t CellIndex(int64_t x, int64_t y) const;
 
     const PhysicsLayers* m_layers;
     std::vector<Slot> m_slots;
@@ -173,31 +198,24 @@ private:
     uint32_t m_nextSerial = 1;
     float m_cellSize = 0.0f;
 
-    // The grid: dense over the occupied cells when they are few enough, otherwise hashed into
-    // 2^m_hashBits buckets (shapes far apart). The dense grid's rows are m_gridWidth + 1 cells
-    // long and it has one row more than it needs: the spare column and row stay empty, so every
-    // cell has all the neighbours the sweep reads, without edge tests.
-    bool m_denseGrid = true;
-    int64_t m_gridX0 = 0, m_gridY0 = 0, m_gridWidth = 0, m_gridHeight = 0;
-    unsigned m_hashBits = 0;
-
     // Step buffers, kept between steps so that a steady-state step allocates nothing.
-    std::vector<Proxy> m_proxies;
+    std::vector<Proxy> m_proxies;  // grouped by layer: m_groupStart[l] .. m_groupStart[l + 1]
+    std::vector<Proxy> m_grouping; // proxies being put in layer order
+    uint32_t m_groupStart[PhysicsLayers::kLayerCount + 1] = {};
+    uint32_t m_gridLayers = 0;    // layers with grid shapes this step, a bit each
+    uint32_t m_indexedLayers = 0; // of those, the layers whose grid is built this step
+    Grid m_grids[PhysicsLayers::kLayerCount];
     std::vector<float> m_extents;      // larger side of a sample of proxies' boxes, for the cell size
     std::vector<uint32_t> m_large;     // proxies bigger than a cell, which query the grid instead
-    std::vector<uint32_t> m_cellStart; // per cell (or bucket), where its proxies begin in cell order
-    std::vector<uint32_t> m_cellOf;    // per proxy, its cell (or bucket) index
-    std::vector<uint32_t> m_order;     // the grid's proxies in cell order (indices into m_proxies)
-    std::vector<uint32_t> m_orderCell; // per entry of m_order, its cell
-    std::vector<Bounds> m_orderBounds; // per entry of m_order, its bounding box
+    std::vector<uint32_t> m_cellOf;    // per proxy, its cell (or bucket) index in its layer's grid
     std::vector<Pair> m_pairs;         // touching after the last step
     std::vector<Pair> m_newPairs;      // being found by the current step
     std::vector<uint32_t> m_pairIndex; // open-addressing index of m_pairs by key (index + 1, 0 empty)
     std::vector<uint32_t> m_newPairIndex;
-    std::vector<uint8_t> m_kept;       // per m_pairs entry: still touching in the current step
+    std::vector<uint8_t> m_kept; // per m_pairs entry: still touching in the current step
     std::vector<TriggerContact> m_begins;
     std::vector<TriggerContact> m_ends;
-    std::vector<Pair> m_scratch;       // begins and ends being put in order
+    std::vector<Pair> m_scratch; // begins and ends being put in order
 };
 
 } // namespace Engine

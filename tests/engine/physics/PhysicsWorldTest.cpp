@@ -1,5 +1,5 @@
-#include "engine/physics/Narrowphase.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Narrowphase.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,18 @@ ShapeDef Circle(float radius, Vector2 at, uint64_t owner, int layer = 0) {
     def.owner = owner;
     def.layer = layer;
     return def;
+}
+
+// The game's matrix, but for bullets among themselves: the hero ("Player") and the field area
+// ("Screen") touch bullets only.
+void HeroAndFieldTouchOnlyBullets(PhysicsLayers& layers) {
+    const int bullet = layers.NameToLayer("Bullet");
+    for (int other = 0; other < PhysicsLayers::kLayerCount; ++other) {
+        if (other != bullet) {
+            layers.IgnoreLayerCollision(layers.NameToLayer("Player"), other);
+            layers.IgnoreLayerCollision(layers.NameToLayer("Screen"), other);
+        }
+    }
 }
 
 class PhysicsWorldTest : public ::testing::Test {
@@ -80,13 +93,7 @@ TEST_F(PhysicsWorldTest, LayerMatrixDecidesWhichPairsTouch) {
     const int player = layers.NameToLayer("Player");
     const int bullet = layers.NameToLayer("Bullet");
     const int screen = layers.NameToLayer("Screen");
-    // The hero touches bullets only; the screen area touches bullets only.
-    for (int other = 0; other < PhysicsLayers::kLayerCount; ++other) {
-        if (other != bullet) {
-            layers.IgnoreLayerCollision(player, other);
-            layers.IgnoreLayerCollision(screen, other);
-        }
-    }
+    HeroAndFieldTouchOnlyBullets(layers);
     world.CreateShape(Circle(0.5f, {0, 0}, 1, player));
     ShapeDef field = ShapeDef::MakeBox({10, 18});
     field.owner = 2;
@@ -158,104 +165,185 @@ TEST_F(PhysicsWorldTest, DisabledDestroyedAndInvalidShapesLeaveTheWorld) {
     EXPECT_EQ(world.shapeCount(), 3);
 }
 
+namespace {
+
+// The touching pairs of owners among `ids`, by testing every pair of definitions.
+std::set<OwnerPair> AllPairs(const PhysicsWorld& world, const std::vector<ShapeId>& ids,
+                             const PhysicsLayers& layers) {
+    std::set<OwnerPair> expected;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        for (size_t j = i + 1; j < ids.size(); ++j) {
+            const ShapeDef& a = *world.GetShape(ids[i]);
+            const ShapeDef& b = *world.GetShape(ids[j]);
+            if (!a.enabled || !b.enabled || !(a.isTrigger || b.isTrigger) ||
+                layers.GetIgnoreLayerCollision(a.layer, b.layer))
+                continue;
+            auto asBox = [](const ShapeDef& d) {
+                const float r = d.angle * Engine::Mathf::Deg2Rad;
+                return Engine::PhysicsDetail::Box{d.position,
+                                                  {std::fabs(d.size.x) / 2, std::fabs(d.size.y) / 2},
+                                                  d.angle == 0 ? 1.0f : std::cos(r),
+                                                  d.angle == 0 ? 0.0f : std::sin(r)};
+            };
+            auto asCircle = [](const ShapeDef& d) {
+                return Engine::PhysicsDetail::Circle{d.position, std::fabs(d.radius)};
+            };
+            using Engine::ShapeType;
+            bool hit;
+            if (a.type == ShapeType::Circle && b.type == ShapeType::Circle)
+                hit = Engine::PhysicsDetail::Overlap(asCircle(a), asCircle(b));
+            else if (a.type == ShapeType::Circle)
+                hit = Engine::PhysicsDetail::Overlap(asCircle(a), asBox(b));
+            else if (b.type == ShapeType::Circle)
+                hit = Engine::PhysicsDetail::Overlap(asCircle(b), asBox(a));
+            else
+                hit = Engine::PhysicsDetail::Overlap(asBox(a), asBox(b));
+            if (hit)
+                expected.emplace(std::minmax(a.owner, b.owner));
+        }
+    }
+    return expected;
+}
+
+// Steps the world, applies its begins and ends to `touching`, and checks that this is exactly
+// `expected` and that no begin or end is reported twice or out of turn.
+void StepAndCompare(PhysicsWorld& world, std::set<OwnerPair>& touching, const std::set<OwnerPair>& expected,
+                    const std::string& label) {
+    world.Step();
+    for (const auto& c : world.endContacts())
+        ASSERT_EQ(touching.erase(std::minmax(c.ownerA, c.ownerB)), 1u) << label;
+    for (const auto& c : world.beginContacts())
+        ASSERT_TRUE(touching.emplace(std::minmax(c.ownerA, c.ownerB)).second) << label;
+    std::vector<OwnerPair> missing, extra;
+    std::set_difference(expected.begin(), expected.end(), touching.begin(), touching.end(),
+                        std::back_inserter(missing));
+    std::set_difference(touching.begin(), touching.end(), expected.begin(), expected.end(),
+                        std::back_inserter(extra));
+    ASSERT_TRUE(missing.empty() && extra.empty())
+        << label << ": " << missing.size() << " missed, " << extra.size() << " extra, first "
+        << (missing.empty() ? extra[0] : missing[0]).first << "-"
+        << (missing.empty() ? extra[0] : missing[0]).second;
+    ASSERT_EQ(world.touchingCount(), static_cast<int>(expected.size())) << label;
+}
+
+} // namespace
+
 // The grid must find exactly the pairs an all-pairs test finds, whatever the cell size, with
 // shapes of every kind and size (including ones too big for the grid and far-away ones), over
-// several steps of motion.
+// several steps of motion; with a random matrix, and with one where most layers do not touch
+// themselves, so that layers look each other up instead of sweeping.
 TEST(PhysicsWorldDifferential, GridMatchesAllPairsOverRandomShapes) {
     std::mt19937 rng(12345);
     std::uniform_real_distribution<float> coord(-20, 20);
     std::uniform_real_distribution<float> unit(0, 1);
     // Far-away shapes make the grid hash its cells; without them the coarser cells stay dense.
-    for (const bool farAway : {false, true})
-    for (const float cell : {0.0f, 0.05f, 0.7f, 3.0f, 1000.0f}) {
+    for (const bool selfless : {false, true})
+        for (const bool farAway : {false, true})
+            for (const float cell : {0.0f, 0.05f, 0.7f, 3.0f, 1000.0f}) {
+                PhysicsLayers layers;
+                for (int i = 0; i < 12; ++i)
+                    layers.IgnoreLayerCollision(static_cast<int>(rng() % 6), static_cast<int>(rng() % 6));
+                if (selfless) {
+                    for (int layer = 1; layer < 6; ++layer)
+                        layers.IgnoreLayerCollision(layer, layer);
+                    layers.IgnoreLayerCollision(0, 0, false);
+                }
+                PhysicsWorld world(layers);
+                world.cellSize(cell);
+
+                auto randomDef = [&](uint64_t owner) {
+                    const float pick = unit(rng);
+                    const float scale = pick < 0.05f ? 30.0f : (pick < 0.1f ? 0.01f : 1.0f);
+                    ShapeDef def = unit(rng) < 0.5f
+                                       ? ShapeDef::MakeCircle(unit(rng) * scale)
+                                       : ShapeDef::MakeBox({unit(rng) * 2 * scale, unit(rng) * 2 * scale});
+                    if (def.type == Engine::ShapeType::Box && unit(rng) < 0.3f)
+                        def.angle = unit(rng) * 360.0f;
+                    def.position = {coord(rng), coord(rng)};
+                    if (farAway && unit(rng) < 0.02f)
+                        def.position.x = 3.0e9f; // beyond the clamped cell range
+                    def.layer = static_cast<int>(rng() % 6);
+                    def.enabled = unit(rng) > 0.05f;
+                    def.isTrigger = unit(rng) > 0.2f;
+                    def.owner = owner;
+                    return def;
+                };
+                std::vector<ShapeId> ids;
+                for (uint64_t i = 0; i < 400; ++i)
+                    ids.push_back(world.CreateShape(randomDef(i)));
+
+                std::set<OwnerPair> touching;
+                for (int step = 0; step < 4; ++step) {
+                    const std::set<OwnerPair> expected = AllPairs(world, ids, layers);
+                    ASSERT_NO_FATAL_FAILURE(
+                        StepAndCompare(world, touching, expected,
+                                       "cell " + std::to_string(cell) + (farAway ? " far" : "") +
+                                           (selfless ? " selfless" : "") + " step " + std::to_string(step)));
+                    ASSERT_GT(expected.size(), 20u); // the fixture really exercises contacts
+
+                    // Move some shapes a little, replace a few, and destroy and recreate some.
+                    for (size_t i = 0; i < ids.size(); ++i) {
+                        const ShapeDef& d = *world.GetShape(ids[i]);
+                        if (i % 3 == 0)
+                            world.SetPosition(ids[i],
+                                              d.position + Vector2{unit(rng) - 0.5f, unit(rng) - 0.5f});
+                        if (i % 37 == 5) {
+                            const uint64_t owner = d.owner;
+                            world.DestroyShape(ids[i]);
+                            ids[i] = world.CreateShape(randomDef(owner + 1000));
+                        }
+                    }
+                }
+            }
+}
+
+// The game's shape of world: thousands of bullets on a layer that does not touch itself, one hero
+// that touches only bullets, and one field-wide area over them all that touches only bullets,
+// some bullets leaving it. The hero fits a cell or (with the smallest cells) queries the grid.
+TEST(PhysicsWorldDifferential, BulletsUnderOneLargeAreaMatchAllPairs) {
+    std::mt19937 rng(777);
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (const float cell : {0.0f, 0.3f, 4.0f}) {
         PhysicsLayers layers;
-        for (int i = 0; i < 12; ++i)
-            layers.IgnoreLayerCollision(static_cast<int>(rng() % 6), static_cast<int>(rng() % 6));
+        const int player = layers.NameToLayer("Player");
+        const int screen = layers.NameToLayer("Screen");
+        const int bullet = layers.NameToLayer("Bullet");
+        HeroAndFieldTouchOnlyBullets(layers);
+        layers.IgnoreLayerCollision(bullet, bullet);
         PhysicsWorld world(layers);
         world.cellSize(cell);
 
-        auto randomDef = [&](uint64_t owner) {
-            const float pick = unit(rng);
-            const float scale = pick < 0.05f ? 30.0f : (pick < 0.1f ? 0.01f : 1.0f);
-            ShapeDef def = unit(rng) < 0.5f ? ShapeDef::MakeCircle(unit(rng) * scale)
-                                            : ShapeDef::MakeBox({unit(rng) * 2 * scale, unit(rng) * 2 * scale});
-            if (def.type == Engine::ShapeType::Box && unit(rng) < 0.3f)
-                def.angle = unit(rng) * 360.0f;
-            def.position = {coord(rng), coord(rng)};
-            if (farAway && unit(rng) < 0.02f)
-                def.position.x = 3.0e9f; // beyond the clamped cell range
-            def.layer = static_cast<int>(rng() % 6);
-            def.enabled = unit(rng) > 0.05f;
-            def.isTrigger = unit(rng) > 0.2f;
-            def.owner = owner;
-            return def;
-        };
         std::vector<ShapeId> ids;
-        for (uint64_t i = 0; i < 400; ++i)
-            ids.push_back(world.CreateShape(randomDef(i)));
+        ids.push_back(world.CreateShape(Circle(0.4f, {0, 0}, 0, player)));
+        ShapeDef field = ShapeDef::MakeBox({10, 18});
+        field.owner = 1;
+        field.layer = screen;
+        ids.push_back(world.CreateShape(field));
+        std::vector<Vector2> velocity;
+        for (uint64_t i = 0; i < 1500; ++i) {
+            // Half the bullets crowd the hero; the rest fill the field and a margin beyond it.
+            const float spread = i % 2 == 0 ? 2.0f : 14.0f;
+            ids.push_back(world.CreateShape(
+                Circle(0.05f + 0.1f * unit(rng),
+                       {(unit(rng) - 0.5f) * spread, (unit(rng) - 0.5f) * spread * 1.5f}, 2 + i, bullet)));
+            velocity.push_back({unit(rng) - 0.5f, unit(rng) - 0.5f});
+        }
 
         std::set<OwnerPair> touching;
-        for (int step = 0; step < 4; ++step) {
-            // Brute force over the definitions.
-            std::set<OwnerPair> expected;
-            for (size_t i = 0; i < ids.size(); ++i) {
-                for (size_t j = i + 1; j < ids.size(); ++j) {
-                    const ShapeDef& a = *world.GetShape(ids[i]);
-                    const ShapeDef& b = *world.GetShape(ids[j]);
-                    if (!a.enabled || !b.enabled || !(a.isTrigger || b.isTrigger) ||
-                        layers.GetIgnoreLayerCollision(a.layer, b.layer))
-                        continue;
-                    auto asBox = [](const ShapeDef& d) {
-                        const float r = d.angle * Engine::Mathf::Deg2Rad;
-                        return Engine::PhysicsDetail::Box{d.position, {std::fabs(d.size.x) / 2, std::fabs(d.size.y) / 2},
-                                                          d.angle == 0 ? 1.0f : std::cos(r), d.angle == 0 ? 0.0f : std::sin(r)};
-                    };
-                    auto asCircle = [](const ShapeDef& d) {
-                        return Engine::PhysicsDetail::Circle{d.position, std::fabs(d.radius)};
-                    };
-                    using Engine::ShapeType;
-                    bool hit;
-                    if (a.type == ShapeType::Circle && b.type == ShapeType::Circle)
-                        hit = Engine::PhysicsDetail::Overlap(asCircle(a), asCircle(b));
-                    else if (a.type == ShapeType::Circle)
-                        hit = Engine::PhysicsDetail::Overlap(asCircle(a), asBox(b));
-                    else if (b.type == ShapeType::Circle)
-                        hit = Engine::PhysicsDetail::Overlap(asCircle(b), asBox(a));
-                    else
-                        hit = Engine::PhysicsDetail::Overlap(asBox(a), asBox(b));
-                    if (hit)
-                        expected.emplace(std::minmax(a.owner, b.owner));
-                }
-            }
-            world.Step();
+        size_t heroContacts = 0, fieldEnds = 0;
+        for (int step = 0; step < 5; ++step) {
+            const std::set<OwnerPair> expected = AllPairs(world, ids, layers);
+            ASSERT_NO_FATAL_FAILURE(StepAndCompare(
+                world, touching, expected, "cell " + std::to_string(cell) + " step " + std::to_string(step)));
+            for (const OwnerPair& pair : expected)
+                heroContacts += pair.first == 0 ? 1 : 0;
             for (const auto& c : world.endContacts())
-                ASSERT_EQ(touching.erase(std::minmax(c.ownerA, c.ownerB)), 1u) << "cell " << cell << " step " << step;
-            for (const auto& c : world.beginContacts())
-                ASSERT_TRUE(touching.emplace(std::minmax(c.ownerA, c.ownerB)).second) << "cell " << cell << " step " << step;
-            std::vector<OwnerPair> missing, extra;
-            std::set_difference(expected.begin(), expected.end(), touching.begin(), touching.end(),
-                                std::back_inserter(missing));
-            std::set_difference(touching.begin(), touching.end(), expected.begin(), expected.end(),
-                                std::back_inserter(extra));
-            ASSERT_TRUE(missing.empty() && extra.empty())
-                << "cell " << cell << (farAway ? " far" : "") << " step " << step << ": " << missing.size() << " missed, " << extra.size()
-                << " extra, first " << (missing.empty() ? extra[0] : missing[0]).first << "-"
-                << (missing.empty() ? extra[0] : missing[0]).second;
-            ASSERT_EQ(world.touchingCount(), static_cast<int>(expected.size()));
-            ASSERT_GT(expected.size(), 20u); // the fixture really exercises contacts
-
-            // Move some shapes a little, replace a few, and destroy and recreate some.
-            for (size_t i = 0; i < ids.size(); ++i) {
-                const ShapeDef& d = *world.GetShape(ids[i]);
-                if (i % 3 == 0)
-                    world.SetPosition(ids[i], d.position + Vector2{unit(rng) - 0.5f, unit(rng) - 0.5f});
-                if (i % 37 == 5) {
-                    const uint64_t owner = d.owner;
-                    world.DestroyShape(ids[i]);
-                    ids[i] = world.CreateShape(randomDef(owner + 1000));
-                }
-            }
+                fieldEnds += c.ownerA == 1 ? 1 : 0;
+            for (size_t i = 2; i < ids.size(); ++i)
+                world.SetPosition(ids[i], world.GetShape(ids[i])->position + velocity[i - 2]);
         }
+        EXPECT_GT(heroContacts, 10u) << "cell " << cell; // the hero is really hit
+        EXPECT_GT(fieldEnds, 10u) << "cell " << cell;    // and bullets really leave the field
     }
 }
 
