@@ -17,6 +17,9 @@ constexpr double kMaxCellCoord = 1.0e9;
 constexpr uint64_t kGolden = 0x9E3779B97F4A7C15ull;
 // At most this many shapes are sampled for the median that chooses the cell size.
 constexpr size_t kCellSample = 1024;
+// A layer looked up by no more grid shapes than this is tested against them run against run:
+// building its grid would cost more than the lookups save.
+constexpr uint32_t kFewLookers = 8;
 
 // In double, so that the cell of a centre is exact enough for the neighbour rule (see FillGrid).
 // Floors by truncating and stepping down for negatives, which is exact in the clamped range and
@@ -267,13 +270,19 @@ template <class F> void ForEachLayer(uint32_t bits, F&& f) {
 // that touch then have centres at most one cell apart, so a shape need only be tested against the
 // shapes of its own and its eight neighbouring cells. "No bigger" keeps a margin of a few float
 // steps of the centre's magnitude, which covers the rounding of the bounding-box test. Only the
-// layers some shapes look up get a grid: a layer that touches only itself or a larger layer (the
-// game's hero) needs none.
+// layers that are swept or looked up cell by cell get a grid: a layer that only a few shapes
+// look up (the game's one hero), or only large shapes that would read all of it anyway (the
+// field area), is tested run against run instead, and building its grid would cost more.
 void PhysicsWorld::PlaceProxies(float cell) {
+    constexpr int kLayers = PhysicsLayers::kLayerCount;
     const double inverse = 1.0 / static_cast<double>(cell);
     m_large.clear();
-    uint32_t counts[PhysicsLayers::kLayerCount] = {};
-    uint32_t largeMasks = 0;
+    uint32_t counts[kLayers] = {};
+    int32_t minX[kLayers], minY[kLayers], maxX[kLayers], maxY[kLayers];
+    std::fill(minX, minX + kLayers, INT32_MAX);
+    std::fill(minY, minY + kLayers, INT32_MAX);
+    std::fill(maxX, maxX + kLayers, INT32_MIN);
+    std::fill(maxY, maxY + kLayers, INT32_MIN);
     const auto count = static_cast<uint32_t>(m_proxies.size());
     for (uint32_t i = 0; i < count; ++i) {
         Proxy& p = m_proxies[i];
@@ -282,47 +291,62 @@ void PhysicsWorld::PlaceProxies(float cell) {
         if (2.0f * std::max(p.ex, p.ey) + slack > cell) {
             p.large = true;
             m_large.push_back(i);
-            largeMasks |= p.mask;
             continue;
         }
         p.cellX = CellCoord(p.cx, inverse);
         p.cellY = CellCoord(p.cy, inverse);
-        ++counts[p.layer];
+        const uint8_t l = p.layer;
+        ++counts[l];
+        minX[l] = std::min(minX[l], p.cellX);
+        maxX[l] = std::max(maxX[l], p.cellX);
+        minY[l] = std::min(minY[l], p.cellY);
+        maxY[l] = std::max(maxY[l], p.cellY);
     }
     m_gridLayers = 0;
-    for (int l = 0; l < PhysicsLayers::kLayerCount; ++l) {
-        m_grids[l].count = counts[l];
-        if (counts[l] != 0)
-            m_gridLayers |= 1u << static_cast<unsigned>(l);
+    for (int l = 0; l < kLayers; ++l) {
+        Grid& grid = m_grids[l];
+        grid.count = counts[l];
+        if (counts[l] == 0)
+            continue;
+        m_gridLayers |= 1u << static_cast<unsigned>(l);
+        grid.x0 = minX[l];
+        grid.y0 = minY[l];
+        grid.width = int64_t{maxX[l]} - minX[l] + 1;
+        grid.height = int64_t{maxY[l]} - minY[l] + 1;
     }
-    m_indexedLayers = largeMasks & m_gridLayers;
+    m_indexedLayers = 0;
     ForEachLayer(m_gridLayers, [&](int l) {
         ForEachLayer(PartnerLayers(*m_layers, l, m_gridLayers), [&](int partner) {
-            m_indexedLayers |=
-                1u << static_cast<unsigned>(partner == l ? l : QueriedLayer(counts, l, partner));
+            if (partner == l) {
+                m_indexedLayers |= 1u << static_cast<unsigned>(l);
+                return;
+            }
+            const int queried = QueriedLayer(counts, l, partner);
+            if (counts[queried == l ? partner : l] > kFewLookers)
+                m_indexedLayers |= 1u << static_cast<unsigned>(queried);
         });
     });
+    for (const uint32_t i : m_large) {
+        const Proxy& a = m_proxies[i];
+        ForEachLayer(a.mask & m_gridLayers, [&](int l) {
+            // Over much of the layer's cells (the game's field area) most shapes are candidates
+            // anyway, and testing them all costs less than building the grid.
+            const Grid& grid = m_grids[l];
+            CellRange range;
+            if (LargeLookup(a, grid, cell, range) == Lookup::Cells &&
+                4 * (range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1) <= grid.width * grid.height)
+                m_indexedLayers |= 1u << static_cast<unsigned>(l);
+        });
+    }
     KeepRoom(m_cellOf, count);
     m_cellOf.resize(count);
     ForEachLayer(m_indexedLayers, [&](int l) { FillGrid(m_grids[l], m_groupStart[l], m_groupStart[l + 1]); });
 }
 
+// Builds the cell order of one layer's grid shapes, proxies [first, last); the grid's count and
+// occupied bounds are already set.
 void PhysicsWorld::FillGrid(Grid& grid, uint32_t first, uint32_t last) {
-    int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN;
-    for (uint32_t i = first; i < last; ++i) {
-        const Proxy& p = m_proxies[i];
-        if (p.large)
-            continue;
-        minX = std::min<int64_t>(minX, p.cellX);
-        maxX = std::max<int64_t>(maxX, p.cellX);
-        minY = std::min<int64_t>(minY, p.cellY);
-        maxY = std::max<int64_t>(maxY, p.cellY);
-    }
     const size_t gridCount = grid.count;
-    grid.x0 = minX;
-    grid.y0 = minY;
-    grid.width = maxX - minX + 1;
-    grid.height = maxY - minY + 1;
     // Dense while the occupied area is not much larger than the number of shapes (a few cells
     // per shape, as small cells make); shapes scattered far apart are hashed instead.
     const auto limit = static_cast<int64_t>(8 * gridCount + 64);
@@ -489,39 +513,67 @@ void PhysicsWorld::FindPairs(float cell) {
         ForEachLayer(partners & ~((2u << l) - 1u), [&](int partner) {
             const int queried = QueriedLayer(counts, l, partner);
             const int querying = queried == l ? partner : l;
-            QueryNeighbours(m_grids[queried], m_groupStart[querying], m_groupStart[querying + 1]);
+            if ((m_indexedLayers >> queried) & 1u) {
+                QueryNeighbours(m_grids[queried], m_groupStart[querying], m_groupStart[querying + 1]);
+                return;
+            }
+            for (uint32_t i = m_groupStart[querying]; i < m_groupStart[querying + 1]; ++i)
+                if (!m_proxies[i].large)
+                    TestLayer(m_proxies[i], queried, true);
         });
     });
     FindPairsOfLarge(cell);
 }
 
-// Shapes bigger than a cell look up, in the grids of the layers they may touch, the cells their
-// box (grown by a cell) covers, or every grid shape when that is fewer; and each other.
-void PhysicsWorld::FindPairsOfLarge(float cell) {
+// The cells a large shape's box (grown by a cell) covers within the layer's occupied cells, and
+// whether looking them up costs less than testing every grid shape of the layer.
+PhysicsWorld::Lookup PhysicsWorld::LargeLookup(const Proxy& a, const Grid& grid, float cell,
+                                               CellRange& range) {
     const double inverse = 1.0 / static_cast<double>(cell);
+    range.x0 = std::max<int64_t>(CellCoord(double{a.cx} - a.ex - cell, inverse), grid.x0);
+    range.x1 = std::min<int64_t>(CellCoord(double{a.cx} + a.ex + cell, inverse), grid.x0 + grid.width - 1);
+    range.y0 = std::max<int64_t>(CellCoord(double{a.cy} - a.ey - cell, inverse), grid.y0);
+    range.y1 = std::min<int64_t>(CellCoord(double{a.cy} + a.ey + cell, inverse), grid.y0 + grid.height - 1);
+    if (range.x0 > range.x1 || range.y0 > range.y1)
+        return Lookup::None;
+    return (range.x1 - range.x0 + 1) * (range.y1 - range.y0 + 1) > static_cast<int64_t>(grid.count)
+               ? Lookup::All
+               : Lookup::Cells;
+}
+
+void PhysicsWorld::TestLayer(const Proxy& a, int layer, bool mostMiss) {
+    const uint32_t end = m_groupStart[layer + 1];
+    if (mostMiss) { // a small shape among many: keep the misses out of the call
+        for (uint32_t i = m_groupStart[layer]; i < end; ++i)
+            if (!m_proxies[i].large && BoundsOverlap(a, m_proxies[i]))
+                TestPair(a, m_proxies[i]);
+        return;
+    }
+    for (uint32_t i = m_groupStart[layer]; i < end; ++i)
+        if (!m_proxies[i].large)
+            TestPair(a, m_proxies[i]);
+}
+
+// Shapes bigger than a cell look up, in the layers they may touch, the cells their box covers, or
+// every grid shape when that is fewer or the layer has no grid; and each other.
+void PhysicsWorld::FindPairsOfLarge(float cell) {
     for (size_t k = 0; k < m_large.size(); ++k) {
         const Proxy& a = m_proxies[m_large[k]];
         ForEachLayer(a.mask & m_gridLayers, [&](int l) {
             const Grid& grid = m_grids[l];
-            int64_t x0 = CellCoord(double{a.cx} - a.ex - cell, inverse);
-            int64_t x1 = CellCoord(double{a.cx} + a.ex + cell, inverse);
-            int64_t y0 = CellCoord(double{a.cy} - a.ey - cell, inverse);
-            int64_t y1 = CellCoord(double{a.cy} + a.ey + cell, inverse);
-            if (grid.dense) {
-                x0 = std::max(x0, grid.x0);
-                y0 = std::max(y0, grid.y0);
-                x1 = std::min(x1, grid.x0 + grid.width - 1);
-                y1 = std::min(y1, grid.y0 + grid.height - 1);
-            }
-            if (x0 > x1 || y0 > y1)
-                return;
-            if ((x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<int64_t>(grid.count)) {
-                for (const uint32_t b : grid.order)
-                    TestPair(a, m_proxies[b]);
-            } else {
-                for (int64_t y = y0; y <= y1; ++y)
-                    for (int64_t x = x0; x <= x1; ++x)
+            CellRange range;
+            const Lookup lookup = LargeLookup(a, grid, cell, range);
+            switch (lookup == Lookup::Cells && ((m_indexedLayers >> l) & 1u) == 0 ? Lookup::All : lookup) {
+            case Lookup::None:
+                break;
+            case Lookup::All:
+                TestLayer(a, l, false);
+                break;
+            case Lookup::Cells:
+                for (int64_t y = range.y0; y <= range.y1; ++y)
+                    for (int64_t x = range.x0; x <= range.x1; ++x)
                         TestCell(grid, a, x, y);
+                break;
             }
         });
         for (size_t other = k + 1; other < m_large.size(); ++other)

@@ -181,6 +181,14 @@ private:
     // Tests the grid shapes of proxies [first, last) against the grid's shapes in the 3x3 cells
     // around their own cells.
     void QueryNeighbours(const Grid& grid, uint32_t first, uint32_t last);
+    // Cells a large shape looks up in one layer's grid (inclusive).
+    struct CellRange {
+        int64_t x0, y0, x1, y1;
+    };
+    enum class Lookup : uint8_t { None, Cells, All };
+    static Lookup LargeLookup(const Proxy& a, const Grid& grid, float cell, CellRange& range);
+    // Tests `a` against every grid shape of the layer; `mostMiss` when few of them can touch it.
+    void TestLayer(const Proxy& a, int layer, bool mostMiss);
     void FindPairsOfLarge(float cell);
     // Tests the shapes of the grid cell (x, y) against `a`.
     void TestCell(const Grid& grid, const Proxy& a, int64_t x, int64_t y);
