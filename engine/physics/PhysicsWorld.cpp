@@ -278,41 +278,37 @@ void PhysicsWorld::PlaceProxies(float cell) {
     const double inverse = 1.0 / static_cast<double>(cell);
     m_large.clear();
     uint32_t counts[kLayers] = {};
-    int32_t minX[kLayers], minY[kLayers], maxX[kLayers], maxY[kLayers];
-    std::fill(minX, minX + kLayers, INT32_MAX);
-    std::fill(minY, minY + kLayers, INT32_MAX);
-    std::fill(maxX, maxX + kLayers, INT32_MIN);
-    std::fill(maxY, maxY + kLayers, INT32_MIN);
-    const auto count = static_cast<uint32_t>(m_proxies.size());
-    for (uint32_t i = 0; i < count; ++i) {
-        Proxy& p = m_proxies[i];
-        const float slack =
-            4.0f * std::max(std::fabs(p.cx), std::fabs(p.cy)) * std::numeric_limits<float>::epsilon();
-        if (2.0f * std::max(p.ex, p.ey) + slack > cell) {
-            p.large = true;
-            m_large.push_back(i);
-            continue;
-        }
-        p.cellX = CellCoord(p.cx, inverse);
-        p.cellY = CellCoord(p.cy, inverse);
-        const uint8_t l = p.layer;
-        ++counts[l];
-        minX[l] = std::min(minX[l], p.cellX);
-        maxX[l] = std::max(maxX[l], p.cellX);
-        minY[l] = std::min(minY[l], p.cellY);
-        maxY[l] = std::max(maxY[l], p.cellY);
-    }
     m_gridLayers = 0;
     for (int l = 0; l < kLayers; ++l) {
+        const uint32_t last = m_groupStart[l + 1];
+        const size_t largeBefore = m_large.size();
+        int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
+        for (uint32_t i = m_groupStart[l]; i < last; ++i) {
+            Proxy& p = m_proxies[i];
+            const float slack =
+                4.0f * std::max(std::fabs(p.cx), std::fabs(p.cy)) * std::numeric_limits<float>::epsilon();
+            if (2.0f * std::max(p.ex, p.ey) + slack > cell) {
+                p.large = true;
+                m_large.push_back(i);
+                continue;
+            }
+            p.cellX = CellCoord(p.cx, inverse);
+            p.cellY = CellCoord(p.cy, inverse);
+            minX = std::min(minX, p.cellX);
+            maxX = std::max(maxX, p.cellX);
+            minY = std::min(minY, p.cellY);
+            maxY = std::max(maxY, p.cellY);
+        }
         Grid& grid = m_grids[l];
-        grid.count = counts[l];
-        if (counts[l] == 0)
+        grid.count = last - m_groupStart[l] - static_cast<uint32_t>(m_large.size() - largeBefore);
+        counts[l] = grid.count;
+        if (grid.count == 0)
             continue;
         m_gridLayers |= 1u << static_cast<unsigned>(l);
-        grid.x0 = minX[l];
-        grid.y0 = minY[l];
-        grid.width = int64_t{maxX[l]} - minX[l] + 1;
-        grid.height = int64_t{maxY[l]} - minY[l] + 1;
+        grid.x0 = minX;
+        grid.y0 = minY;
+        grid.width = int64_t{maxX} - minX + 1;
+        grid.height = int64_t{maxY} - minY + 1;
     }
     m_indexedLayers = 0;
     ForEachLayer(m_gridLayers, [&](int l) {
@@ -338,8 +334,8 @@ void PhysicsWorld::PlaceProxies(float cell) {
                 m_indexedLayers |= 1u << static_cast<unsigned>(l);
         });
     }
-    KeepRoom(m_cellOf, count);
-    m_cellOf.resize(count);
+    KeepRoom(m_cellOf, m_proxies.size());
+    m_cellOf.resize(m_proxies.size());
     ForEachLayer(m_indexedLayers, [&](int l) { FillGrid(m_grids[l], m_groupStart[l], m_groupStart[l + 1]); });
 }
 
@@ -397,27 +393,31 @@ void PhysicsWorld::FillGrid(Grid& grid, uint32_t first, uint32_t last) {
     cellStart[cellCount] = static_cast<uint32_t>(gridCount);
 }
 
-// The bounding boxes of a run are compared without branches (whether two boxes overlap is a coin
-// toss the processor cannot predict), keeping the hits, and only those go to the exact test.
-void PhysicsWorld::TestRun(const Grid& grid, const Proxy& a, const Bounds& box, uint32_t begin,
-                           uint32_t end) {
+namespace {
+
+// Calls onHit(j) for each entry j in [begin, end) of `bounds` that overlaps `box`. The boxes are
+// compared without branches (whether two boxes overlap is a coin toss the processor cannot
+// predict), keeping the hits, and only those go on to the exact test.
+template <class B, class OnHit>
+inline void ForEachOverlap(const B* bounds, const B& box, uint32_t begin, uint32_t end, OnHit&& onHit) {
     constexpr uint32_t kChunk = 32;
-    const Bounds* bounds = grid.orderBounds.data();
     uint32_t hits[kChunk];
     while (begin < end) {
         const uint32_t stop = std::min(end, begin + kChunk);
         uint32_t found = 0;
         for (uint32_t j = begin; j < stop; ++j) {
-            const Bounds& b = bounds[j];
+            const B& b = bounds[j];
             hits[found] = j;
             found += static_cast<uint32_t>(!(box.hiX < b.loX) & !(b.hiX < box.loX) & !(box.hiY < b.loY) &
                                            !(b.hiY < box.loY));
         }
         for (uint32_t k = 0; k < found; ++k)
-            TestPair(a, m_proxies[grid.order[hits[k]]]);
+            onHit(hits[k]);
         begin = stop;
     }
 }
+
+} // namespace
 
 // A dense grid is swept in cell order. Thanks to the spare column and row, a shape's candidates
 // are two runs of the cell order: the rest of its cell with the cell to its right, and the three
@@ -427,12 +427,14 @@ void PhysicsWorld::SweepDense(const Grid& grid) {
     const auto stride = static_cast<size_t>(grid.width + 1);
     const uint32_t* start = grid.cellStart.data();
     const uint32_t* cellOf = grid.orderCell.data();
+    const uint32_t* order = grid.order.data();
+    const Bounds* bounds = grid.orderBounds.data();
     for (uint32_t i = 0; i < count; ++i) {
-        const Proxy& a = m_proxies[grid.order[i]];
-        const Bounds box = grid.orderBounds[i];
+        const Bounds box = bounds[i];
         const size_t c = cellOf[i];
-        TestRun(grid, a, box, i + 1, start[c + 2]);
-        TestRun(grid, a, box, start[c + stride - 1], start[c + stride + 2]);
+        auto test = [&](uint32_t j) { TestPair(m_proxies[order[i]], m_proxies[order[j]]); };
+        ForEachOverlap(bounds, box, i + 1, start[c + 2], test);
+        ForEachOverlap(bounds, box, start[c + stride - 1], start[c + stride + 2], test);
     }
 }
 
@@ -488,9 +490,10 @@ void PhysicsWorld::QueryNeighbours(const Grid& grid, uint32_t first, uint32_t la
         if (x0 > x1 || y0 > y1)
             continue;
         const Bounds box{a.cx - a.ex, a.cy - a.ey, a.cx + a.ex, a.cy + a.ey};
+        auto test = [&](uint32_t j) { TestPair(a, m_proxies[grid.order[j]]); };
         for (int64_t y = y0; y <= y1; ++y)
-            TestRun(grid, a, box, grid.cellStart[grid.CellIndex(x0, y)],
-                    grid.cellStart[grid.CellIndex(x1, y) + 1]);
+            ForEachOverlap(grid.orderBounds.data(), box, grid.cellStart[grid.CellIndex(x0, y)],
+                           grid.cellStart[grid.CellIndex(x1, y) + 1], test);
     }
 }
 

@@ -192,8 +192,6 @@ private:
     void FindPairsOfLarge(float cell);
     // Tests the shapes of the grid cell (x, y) against `a`.
     void TestCell(const Grid& grid, const Proxy& a, int64_t x, int64_t y);
-    // Tests `a` against the boxes of grid entries [begin, end) without branches, and the hits exactly.
-    void TestRun(const Grid& grid, const Proxy& a, const Bounds& box, uint32_t begin, uint32_t end);
     void TestPair(const Proxy& a, const Proxy& b);
     void DiffPairs();
 
