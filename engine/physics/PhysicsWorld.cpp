@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace Engine {
@@ -161,6 +162,7 @@ float PhysicsWorld::ChooseCellSize() {
 
 void PhysicsWorld::BuildProxies() {
     KeepRoom(m_proxies, m_live.size());
+    std::fill(std::begin(m_groupStart), std::end(m_groupStart), 0u); // counts per layer, for GroupByLayer
     m_proxies.clear();
     for (const uint32_t i : m_live) {
         const Slot& slot = m_slots[i];
@@ -202,6 +204,7 @@ void PhysicsWorld::BuildProxies() {
         p.trigger = def.isTrigger;
         p.large = false;
         m_proxies.push_back(p);
+        ++m_groupStart[p.layer + 1];
     }
 }
 
@@ -209,17 +212,12 @@ void PhysicsWorld::BuildProxies() {
 // shapes are one run of m_proxies and a layer pair the matrix forbids is never looked at.
 void PhysicsWorld::GroupByLayer() {
     constexpr int kLayers = PhysicsLayers::kLayerCount;
-    uint32_t counts[kLayers] = {};
-    for (const Proxy& p : m_proxies)
-        ++counts[p.layer];
-    uint32_t at = 0;
+    // BuildProxies counted layer l's proxies into m_groupStart[l + 1]; sums make them starts.
     int present = 0;
     for (int l = 0; l < kLayers; ++l) {
-        m_groupStart[l] = at;
-        at += counts[l];
-        present += counts[l] != 0 ? 1 : 0;
+        present += m_groupStart[l + 1] != 0 ? 1 : 0;
+        m_groupStart[l + 1] += m_groupStart[l];
     }
-    m_groupStart[kLayers] = at;
     if (present < 2)
         return; // already in order: nothing to move
     KeepRoom(m_grouping, m_proxies.size());
