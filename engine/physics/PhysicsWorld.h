@@ -154,9 +154,10 @@ private:
     // without edge tests. Kept between steps so that a steady-state step allocates nothing.
     struct Grid {
         bool dense = true;
-        int64_t x0 = 0, y0 = 0, width = 0, height = 0;
+        int64_t x0 = 0, y0 = 0, width = 0, height = 0; // the layer's occupied cells, set every step
         unsigned hashBits = 0;
-        uint32_t count = 0;              // grid shapes of the layer this step
+        uint32_t count = 0; // grid shapes of the layer this step
+        // The rest is built only for layers that are swept or looked up cell by cell.
         std::vector<uint32_t> cellStart; // per cell (or bucket), where its proxies begin in cell order
         std::vector<uint32_t> order;     // the layer's grid shapes in cell order (indices into m_proxies)
         std::vector<uint32_t> orderCell; // per entry of order, its cell
@@ -185,6 +186,7 @@ private:
     struct CellRange {
         int64_t x0, y0, x1, y1;
     };
+    // How a large shape meets one layer: not at all, through the cells it covers, or shape by shape.
     enum class Lookup : uint8_t { None, Cells, All };
     static Lookup LargeLookup(const Proxy& a, const Grid& grid, float cell, CellRange& range);
     // Tests `a` against every grid shape of the layer; `mostMiss` when few of them can touch it.
