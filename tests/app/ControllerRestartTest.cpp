@@ -1,42 +1,27 @@
 // Runs the real zibber command over a data folder: the controller chosen in one run is the one
 // that shows in the next, and touches on the shown panel steer the hero of the game scene.
+#include "CommandRun.h"
 #include "platform/storage/PrefsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/math/Math.h"
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
 using DataFolder = PrefsTest::TempFolder;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
+using RunResult = TestSupport::CommandResult;
 
 // Runs `zibber controller ARGS` with ZIBBER_DATA_DIR set to `data`; the arguments are fixed words.
 RunResult RunZibber(const std::filesystem::path& data, const std::string& args) {
-    const std::string command = "ZIBBER_DATA_DIR='" + data.string() + "' '" + std::string(ZIBBER_BINARY) +
-                                "' controller " + args + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr)
-        result.output += buffer.data();
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return TestSupport::RunCommand("ZIBBER_DATA_DIR='" + data.string() + "' '" + std::string(ZIBBER_BINARY) +
+                                   "' controller " + args + " 2>&1");
 }
 
 TEST(ControllerRestartTest, TheChosenControllerShowsAgainAfterARestart) {
