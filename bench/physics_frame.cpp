@@ -4,13 +4,15 @@
 //   BM_World   the physics world alone, shapes moved directly
 //   BM_Box2D   the same motion on Box2D 2.4 sensors (dynamic bodies, zero gravity), the peer
 // Counters: ns_per_object (per object per frame), allocs_per_frame (operator new calls per
-// steady-state frame, counted by the replaced operator new below), begins_per_frame.
+// steady-state frame, counted by the shared allocation counter), begins_per_frame.
 
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
+
+#include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
@@ -22,32 +24,9 @@
 #include <random>
 #include <vector>
 
-// ---- allocation counting ----
-
 namespace {
-std::atomic<uint64_t> g_allocations{0};
+using BenchSupport::g_allocations;
 } // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
-// GCC cannot see that these deletes pair with the replaced news above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
