@@ -1,6 +1,6 @@
 #pragma once
 // Subcommands of the zibber command (`zibber sim`, `zibber tables ...`). Each lives in its own
-// file under app/ and registers itself at static initialisation with a ZIBBER_COMMAND object, so
+// file under app/ and registers itself at static initialisation with a CommandRegistration object, so
 // main() needs no edit when a command is added.
 
 #include <CLI/CLI.hpp>
