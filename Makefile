@@ -4,7 +4,7 @@ RELEASE_DIR := build/release
 TEST_DIR := build/asan
 RUN_ARGS ?=
 
-.PHONY: all deps run build test bench tsan clean
+.PHONY: all deps run build test bench tsan fuzz clean
 
 all: build
 
@@ -32,6 +32,14 @@ tsan: deps
 	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DZIBBER_TSAN=ON -DZIBBER_BUILD_BENCH=OFF
 	cmake --build build/tsan -j $(JOBS)
 	cd build/tsan && ctest --output-on-failure -j $(JOBS) -R 'ThreadSafe'
+
+# libFuzzer programs (build/fuzz/fuzz/fuzz_*), with clang, AddressSanitizer and UBSan. Run one with
+# e.g. build/fuzz/fuzz/fuzz_csv_text -max_total_time=180 fuzz/corpus/csv_text
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DZIBBER_SANITIZE=ON \
+		-DZIBBER_BUILD_FUZZ=ON -DZIBBER_BUILD_TESTS=OFF -DZIBBER_BUILD_BENCH=OFF
+	cmake --build build/fuzz -j $(JOBS)
 
 clean:
 	rm -rf build

@@ -17,3 +17,7 @@ if(ZIBBER_TSAN)
     target_compile_options(zibber_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
     target_link_options(zibber_options INTERFACE -fsanitize=thread)
 endif()
+if(ZIBBER_BUILD_FUZZ)
+    # Coverage for libFuzzer in every library; only the fuzz programs link its main.
+    target_compile_options(zibber_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()

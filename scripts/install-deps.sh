@@ -11,6 +11,10 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libboost-dev libbox2d-dev
     xvfb xauth xdotool
 )
+# `install-deps.sh fuzz`: also the compiler and runtime of the libFuzzer programs.
+if [ "${1:-}" = "fuzz" ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
