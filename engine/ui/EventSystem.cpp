@@ -67,6 +67,7 @@ void EventSystem::OnDisable() {
         m_forgetPointers = true;
     else
         m_pointers.clear();
+    m_endsToSkip.clear();
     m_mouseActive = false;
 }
 
@@ -123,6 +124,7 @@ void EventSystem::Process() {
     if (m_forgetPointers) {
         m_forgetPointers = false;
         m_pointers.clear();
+        m_endsToSkip.clear();
     }
 }
 
@@ -133,6 +135,24 @@ void EventSystem::ProcessPointers() {
         const Touch touch = Input::GetTouch(i);
         const bool began = touch.phase == TouchPhase::Began;
         const bool ended = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+        // A finger that tapped and landed again within one frame shows twice under one id: the
+        // earlier touch has lifted already, so its press ends before the new one begins, and the
+        // end it reports next frame is not taken for the new touch's.
+        if (began && seen.count(touch.fingerId) > 0) {
+            if (auto earlier = m_pointers.find(touch.fingerId); earlier != m_pointers.end()) {
+                Lift(earlier->second, true);
+                m_pointers.erase(earlier);
+                ++m_endsToSkip[touch.fingerId];
+                if (!isActiveAndEnabled())
+                    return;
+            }
+        } else if (ended) {
+            if (auto skip = m_endsToSkip.find(touch.fingerId); skip != m_endsToSkip.end()) {
+                if (--skip->second == 0)
+                    m_endsToSkip.erase(skip);
+                continue;
+            }
+        }
         auto [it, added] = m_pointers.try_emplace(touch.fingerId);
         if (added) {
             it->second.pointerId = touch.fingerId;
@@ -148,8 +168,8 @@ void EventSystem::ProcessPointers() {
     // A finger that vanished without an end (input was reset) ends its press where it was.
     for (auto it = m_pointers.begin(); it != m_pointers.end();) {
         if (it->first != PointerEventData::MousePointerId && seen.count(it->first) == 0) {
-            Release(it->second, nullptr);
-            HoverTo(it->second, nullptr);
+            Lift(it->second, false);
+            m_endsToSkip.erase(it->first);
             it = m_pointers.erase(it);
         } else {
             ++it;
@@ -167,8 +187,18 @@ void EventSystem::ProcessPointers() {
         auto [it, added] = m_pointers.try_emplace(PointerEventData::MousePointerId);
         if (added)
             it->second.position = mouse;
-        ProcessPointer(it->second, mouse, down, up, false);
+        // A button that went both up and down in this frame and is held now was released first
+        // (a quick move from one control to the next): that release ends the old press.
+        if (down && up && Input::GetMouseButton(0))
+            Release(it->second, it->second.pointerCurrentRaycast.Get());
+        ProcessPointer(it->second, mouse, down, up && !Input::GetMouseButton(0), false);
     }
+}
+
+void EventSystem::Lift(PointerEventData& data, bool mayClick) {
+    // Where the finger was last seen stands for where it lifted.
+    Release(data, mayClick ? data.pointerCurrentRaycast.Get() : nullptr);
+    HoverTo(data, nullptr);
 }
 
 void EventSystem::ProcessPointer(PointerEventData& data, Vector2 position, bool pressed, bool released,

@@ -73,6 +73,9 @@ protected:
 private:
     void ProcessPointers();
     void ProcessPointer(PointerEventData& data, Vector2 position, bool pressed, bool released, bool lifted);
+    // Ends the press and the hover of a finger that has gone; with `mayClick`, a lift over the
+    // pressed object clicks it.
+    void Lift(PointerEventData& data, bool mayClick);
     void Press(PointerEventData& data, SceneObject* target);
     void Release(PointerEventData& data, SceneObject* target);
     void Drag(PointerEventData& data);
@@ -83,6 +86,8 @@ private:
     int m_dragThreshold = 10;
     Ref<SceneObject> m_selected;
     std::map<int, PointerEventData> m_pointers;
+    // Per finger id, ends still to come from touches whose press was already ended early.
+    std::map<int, int> m_endsToSkip;
     bool m_mouseActive = false;
     Vector2 m_lastMouse;
     HookId m_hook = 0;

@@ -50,6 +50,16 @@ private:
     }
 };
 
+// Two probed images side by side: "a" around (340, 960) and "b" around (740, 960).
+class TwoTargetTest : public UiTest {
+protected:
+    static void MakeTwoTargets(Log& log) {
+        Canvas* canvas = MakeCanvas();
+        for (const auto& [name, x] : {std::pair<const char*, float>{"a", -200.0f}, {"b", 200.0f}})
+            MakeImage(canvas, name, {x, 0.0f}, {100.0f, 100.0f})->sceneObject()->AddComponent<PointerProbe>(name, log);
+    }
+};
+
 TEST_F(UiTest, EventsGoToTheTopmostTargetAndUpToItsHandler) {
     Log log;
     Canvas* low = MakeCanvas();
@@ -90,15 +100,9 @@ TEST_F(UiTest, AMaskClipsHitsToItsRectangle) {
     EXPECT_FALSE(EventSystem::Raycast({540.0f, 960.0f + 150.0f}, hit)) << "the clipped half takes no hits";
 }
 
-TEST_F(UiTest, ClickNeedsThePressToEndOnTheSameObject) {
+TEST_F(TwoTargetTest, ClickNeedsThePressToEndOnTheSameObject) {
     Log log;
-    Canvas* canvas = MakeCanvas();
-    MakeImage(canvas, "A", {-200.0f, 0.0f}, {100.0f, 100.0f})
-        ->sceneObject()
-        ->AddComponent<PointerProbe>("a", log);
-    MakeImage(canvas, "B", {200.0f, 0.0f}, {100.0f, 100.0f})
-        ->sceneObject()
-        ->AddComponent<PointerProbe>("b", log);
+    MakeTwoTargets(log);
 
     Down({340.0f, 960.0f});
     Move({740.0f, 960.0f}); // no drag handler: the press stays with A
@@ -124,6 +128,59 @@ TEST_F(UiTest, AFullDragSequenceHandsThePressToTheDragTarget) {
     // Within a frame the hover moves before the drag step.
     EXPECT_EQ(log, (Log{"item:enter", "list:enter", "item:down", "list:begin@990", "item:up", "list:drag@990",
                         "item:exit", "list:drag@1100", "list:end@1120", "list:exit"}));
+}
+
+// A quick tap from one control to the next can put a release and the next press in one frame:
+// whatever the order within the frame, every down is matched by its up before the next down.
+TEST_F(TwoTargetTest, AReleaseAndAPressInOneFrameKeepEachDownMatchedByItsUp) {
+    Log log;
+    MakeTwoTargets(log);
+    const Vector2 a{340.0f, 960.0f};
+    const Vector2 b{740.0f, 960.0f};
+    auto downsAndUps = [&log] {
+        Log kept;
+        for (const std::string& entry : log)
+            if (entry.find(":down") != std::string::npos || entry.find(":up") != std::string::npos)
+                kept.push_back(entry);
+        return kept;
+    };
+
+    // The mouse: held on A, then up on A and down on B before the next frame; then up on B.
+    InputFeed::MouseButtonDown(0, a);
+    Runtime::Step();
+    InputFeed::MouseButtonUp(0, a);
+    InputFeed::MouseButtonDown(0, b);
+    Runtime::Step();
+    InputFeed::MouseButtonUp(0, b);
+    Runtime::Step();
+    EXPECT_EQ(downsAndUps(), (Log{"a:down", "a:up", "b:down", "b:up"}));
+    // A whole click within one frame is a down, then its up.
+    log.clear();
+    InputFeed::MouseButtonDown(0, a);
+    InputFeed::MouseButtonUp(0, a);
+    Runtime::Step();
+    EXPECT_EQ(downsAndUps(), (Log{"a:down", "a:up"}));
+
+    // One finger: a tap on A and the landing on B in the same frame, then B lifts.
+    log.clear();
+    InputFeed::TouchDown(3, a);
+    InputFeed::TouchUp(3, a);
+    InputFeed::TouchDown(3, b);
+    Runtime::Step();
+    Runtime::Step();
+    Up(b, 3);
+    EXPECT_EQ(downsAndUps(), (Log{"a:down", "a:up", "b:down", "b:up"}));
+    // The finger that lifts from A as it lands on B keeps the same order.
+    log.clear();
+    Down(a, 3);
+    InputFeed::TouchUp(3, a);
+    InputFeed::TouchDown(3, b);
+    Runtime::Step();
+    Up(b, 3);
+    EXPECT_EQ(downsAndUps(), (Log{"a:down", "a:up", "b:down", "b:up"}));
+    EXPECT_TRUE(events->pointers().empty() ||
+                (events->pointers().size() == 1 &&
+                 events->pointers().begin()->first == PointerEventData::MousePointerId));
 }
 
 TEST_F(UiTest, APressOnACameraCanvasCarriesItsCamera) {
