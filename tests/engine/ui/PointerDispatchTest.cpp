@@ -56,7 +56,9 @@ protected:
     static void MakeTwoTargets(Log& log) {
         Canvas* canvas = MakeCanvas();
         for (const auto& [name, x] : {std::pair<const char*, float>{"a", -200.0f}, {"b", 200.0f}})
-            MakeImage(canvas, name, {x, 0.0f}, {100.0f, 100.0f})->sceneObject()->AddComponent<PointerProbe>(name, log);
+            MakeImage(canvas, name, {x, 0.0f}, {100.0f, 100.0f})
+                ->sceneObject()
+                ->AddComponent<PointerProbe>(name, log);
     }
 };
 
