@@ -6,6 +6,7 @@
 // choice survives a restart. --screenshot renders in a window (any display, else offscreen) and
 // saves the last frame.
 #include "app/CommandRegistry.h"
+#include "app/NumberOption.h"
 #include "game/ControllerPanels.h"
 #include "game/GameScene.h"
 #include "game/PlayManager.h"
@@ -22,6 +23,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +34,7 @@ namespace {
 
 constexpr double kFixedStep = 1.0 / 60.0;
 constexpr int kTouch = 1;
+constexpr std::int64_t kMaxPoints = 16384; // the largest window side asked for, points
 
 struct ControllerOptions {
     std::string choose;
@@ -215,15 +218,16 @@ CommandEntry DeclareController(CLI::App& parent) {
     command->add_option("--hold", options->hold, "Start a run and hold this arrow: left, right, up or down");
     command->add_option("--drag", options->drag, "Start a run and drag the pad by X Y (base half sizes)")
         ->expected(2)
-        ->excludes("--hold");
+        ->excludes("--hold")
+        ->check(DecimalNumber(false));
     command->add_option("--frames", options->frames, "Frames to steer for (default 60)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(WholeNumber(0, std::numeric_limits<int>::max()));
     command->add_option("--screenshot", options->screenshot,
                         "Render in a window and save the last frame as PNG");
     command->add_option("--width", options->width, "Window width for the screenshot, points")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, kMaxPoints));
     command->add_option("--height", options->height, "Window height for the screenshot, points")
-        ->check(CLI::PositiveNumber);
+        ->check(WholeNumber(1, kMaxPoints));
     return {command, [options] { return RunController(*options); }};
 }
 

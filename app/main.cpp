@@ -1,14 +1,21 @@
 // The zibber command: the game in a window, or headless with a fixed step (optionally rendering
 // offscreen to capture the last frame). Subcommands register themselves from their own files.
 #include "app/CommandRegistry.h"
+#include "app/NumberOption.h"
 #include "app/PlayWindow.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
+
+namespace {
+constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+constexpr std::int64_t kMaxPoints = 16384; // window sizes and insets, screen points
+} // namespace
 
 int main(int argc, char** argv) {
     Zibber::App::PlayOptions options; // first: it notes the start time
@@ -18,7 +25,7 @@ int main(int argc, char** argv) {
                  "Run without a window or audio device, in fixed steps of 1/60 s");
     CLI::Option* frames =
         app.add_option("--frames", options.frames, "Stop after this many frames (0: run until quit)")
-            ->check(CLI::NonNegativeNumber);
+            ->check(Zibber::App::WholeNumber(0, kIntMax));
     app.add_option("--screenshot", screenshot, "Save the last frame as a PNG file (needs --frames)")
         ->needs(frames);
     app.add_flag("--start", options.startRun, "Start a run at once instead of waiting in the lobby");
@@ -27,14 +34,17 @@ int main(int argc, char** argv) {
     app.add_option("--safe-insets", insets,
                    "Emulate a phone's cut-outs: LEFT TOP RIGHT BOTTOM in window points")
         ->expected(4)
-        ->check(CLI::NonNegativeNumber);
+        ->check(Zibber::App::WholeNumber(0, kMaxPoints));
     std::int32_t seed = 0;
     CLI::Option* seedOption =
-        app.add_option("--seed", seed, "Seed the random source, so that a headless run replays exactly");
+        app.add_option("--seed", seed, "Seed the random source, so that a headless run replays exactly")
+            ->check(Zibber::App::WholeNumber(INT32_MIN, INT32_MAX));
     app.add_flag("--report-first-frame", options.reportFirstFrame,
                  "Say on standard error how long after start the first frame was shown");
-    app.add_option("--width", options.width, "Window width in screen points")->check(CLI::Range(1, 16384));
-    app.add_option("--height", options.height, "Window height in screen points")->check(CLI::Range(1, 16384));
+    app.add_option("--width", options.width, "Window width in screen points")
+        ->check(Zibber::App::WholeNumber(1, kMaxPoints));
+    app.add_option("--height", options.height, "Window height in screen points")
+        ->check(Zibber::App::WholeNumber(1, kMaxPoints));
     std::vector<Zibber::App::CommandEntry> commands;
     for (Zibber::App::CommandFactory factory : Zibber::App::RegisteredCommands())
         commands.push_back(factory(app));
