@@ -3,14 +3,16 @@
 // pointer dispatch) until the --choose controller shows, optionally starts a run and steers with
 // a held arrow button or a pad drag, and prints the controller that shows (and where the hero
 // went). Without --choose it only reports, so two runs over the same data folder show whether the
-// choice survives a restart. --screenshot renders in a window (any display, else offscreen) and
-// saves the last frame.
+// choice survives a restart. --screenshot renders in a window of --width x --height (any
+// display, else offscreen) and saves the last frame.
 #include "app/CommandRegistry.h"
 #include "app/NumberOption.h"
 #include "game/ControllerPanels.h"
 #include "game/GameScene.h"
 #include "game/PlayManager.h"
 #include "game/Player.h"
+
+#include "framework/ui/UIEventManager.h"
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -85,6 +87,11 @@ Engine::Backend* InstallBackend(const ControllerOptions& options) {
     desc.fixedStep = kFixedStep;
     std::string why;
     auto window = Engine::Sdl::SdlBackend::Create(desc, &why);
+    if (!window) { // no display: the same frame, drawn offscreen
+        desc.videoDriver = "dummy";
+        desc.hidden = true;
+        window = Engine::Sdl::SdlBackend::Create(desc, &why);
+    }
     if (!window) {
         std::cerr << "zibber controller: no window for the screenshot: " << why << "\n";
         return nullptr;
@@ -105,7 +112,10 @@ void BuildScene() {
     }
     GameScene::ApplyLayerSettings();
     GameScene::RegisterComponentTypes();
-    GameScene::Build(desc);
+    const GameSceneObjects built = GameScene::Build(desc);
+    // The window keeps the size asked for instead of the scene's full-screen default.
+    if (Tolvan::UIEventManager* events = built.uiEvents.Get())
+        events->m_bFullScreen = false;
 }
 
 // Taps the shown panel's switch until `chosen` shows; three taps go all the way round.

@@ -12,8 +12,11 @@
 #include "engine/device/Application.h"
 #include "engine/device/Random.h"
 
+#include "platform/clock/FramePacer.h"
+
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -56,9 +59,14 @@ Engine::Backend* InstallBackend(const PlayOptions& options) {
         desc.fullScreen = options.fullScreen;
         desc.safeInsets = {options.safeInsets[0], options.safeInsets[1], options.safeInsets[2],
                            options.safeInsets[3]};
-        if (auto window = Engine::Sdl::SdlBackend::Create(desc, &why))
+        if (auto window = Engine::Sdl::SdlBackend::Create(desc, &why)) {
+            if (!window->hasAccelerometer())
+                std::fprintf(stderr, "zibber: no accelerometer; tilt steering stays still\n");
             return Engine::Runtime::SetBackend(std::move(window));
-        std::fprintf(stderr, "zibber: no window (%s); going on headless\n", why.c_str());
+        }
+        std::fprintf(stderr, "zibber: cannot open a window: %s; --headless --frames N plays without one\n",
+                     why.c_str());
+        return nullptr;
     }
     if (options.screenshot.empty())
         return Engine::HeadlessBackend::Install(
@@ -76,6 +84,11 @@ int RunPlay(const PlayOptions& options) {
     if (!backend)
         return 1;
     auto* window = dynamic_cast<Engine::Sdl::SdlBackend*>(backend);
+    // Without a display nothing paces the frames (no vertical sync, no window to wait for): the
+    // fixed steps are held to real time instead of taking every core there is.
+    std::optional<Platform::FramePacer> pacer;
+    if (options.headless)
+        pacer.emplace(kFixedStep);
 
     if (options.seed)
         Engine::Random::InitState(*options.seed);
@@ -103,6 +116,8 @@ int RunPlay(const PlayOptions& options) {
         if (window && !options.screenshot.empty() && ran == options.frames - 1)
             window->RequestCapture(options.screenshot, [&captured](bool ok) { captured = ok; });
         ran += Engine::Runtime::Run(1);
+        if (pacer)
+            pacer->Wait();
         if (ran == 1 && options.reportFirstFrame) {
             const std::chrono::duration<double, std::milli> took =
                 std::chrono::steady_clock::now() - options.started;

@@ -1,7 +1,9 @@
 #pragma once
 // The play path of the zibber command: picks the backend (a window, an offscreen software
 // renderer for a headless capture, or the fixed-step headless backend), loads the game scene with
-// the window's view on top, runs the frames and saves the last one as a PNG when asked.
+// the window's view on top, runs the frames and saves the last one as a PNG when asked. Without
+// a window it plays only when asked to (headless), for a given number of frames held to real
+// time.
 
 #include <array>
 #include <chrono>
@@ -13,8 +15,10 @@ namespace Zibber::App {
 
 // How the command was asked to play.
 struct PlayOptions {
-    bool headless = false;            // no window: fixed steps of 1/60 s
-    int frames = 0;                   // frames to run; 0 runs until quit or interrupted
+    bool headless = false;            // no window: fixed steps of 1/60 s, one per 1/60 s of
+                                      // real time
+    int frames = 0;                   // frames to run; 0 runs until quit or interrupted (a
+                                      // window only: main refuses it headless)
     std::filesystem::path screenshot; // PNG of the last frame (needs frames > 0); headless
                                       // captures render offscreen with the software renderer
     bool startRun = false;            // start a run at once, as the start control would
@@ -29,8 +33,8 @@ struct PlayOptions {
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
-// Plays as asked. The exit code: 0, or 1 when a requested capture was not written or no
-// backend could run at all.
+// Plays as asked. The exit code: 0, or 1 when a requested capture was not written or the
+// backend could not start (a window that cannot open says why in one line).
 int RunPlay(const PlayOptions& options);
 
 } // namespace Zibber::App

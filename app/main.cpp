@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", options.headless,
                  "Run without a window or audio device, in fixed steps of 1/60 s");
     CLI::Option* frames =
-        app.add_option("--frames", options.frames, "Stop after this many frames (0: run until quit)")
+        app.add_option("--frames", options.frames,
+                       "Stop after this many frames (0: run until quit; headless needs N > 0)")
             ->check(Zibber::App::WholeNumber(0, kIntMax));
     app.add_option("--screenshot", screenshot, "Save the last frame as a PNG file (needs --frames)")
         ->needs(frames);
@@ -52,6 +53,11 @@ int main(int argc, char** argv) {
     for (const Zibber::App::CommandEntry& entry : commands)
         if (entry.command != nullptr && entry.command->parsed())
             return entry.run();
+    if (options.headless && options.frames == 0) {
+        std::fprintf(stderr, "zibber: a headless run needs --frames N with N > 0 (for example "
+                             "--headless --frames 600 plays 10 seconds)\n");
+        return 2;
+    }
     if (!screenshot.empty() && options.frames == 0) {
         std::fprintf(stderr, "zibber: --screenshot needs --frames N with N > 0\n");
         return 2;

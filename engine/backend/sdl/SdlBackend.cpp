@@ -88,20 +88,42 @@ constexpr int kMaxSizedVariants = 16;
 // SDL's subsystems for the backend's life; SDL_Quit only when the last user leaves.
 struct SdlVideo {
     bool ok = false;
+    bool sensors = false;
     std::string error; // why video did not start
     // `driver` names SDL's video driver ("dummy", "offscreen", ...); empty lets SDL choose. The
     // SDL_VIDEODRIVER environment variable wins over it.
     explicit SdlVideo(const std::string& driver) {
+        const bool asked = !driver.empty() || SDL_getenv("SDL_VIDEODRIVER") != nullptr;
         if (!driver.empty())
             SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+#if defined(__linux__) && !defined(__ANDROID__)
+        // Without a display server SDL would try each driver in turn (printing their complaints)
+        // and settle for one that shows nothing.
+        if (!asked && SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
+            error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+            return;
+        }
+#endif
         ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-        if (!ok)
+        if (!ok) {
             error = SDL_GetError();
+            return;
+        }
+        // A driver that draws into memory only (offscreen, dummy) is a window nobody sees: taken
+        // when asked for, never by SDL's own choice.
+        const std::string chosen = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (!asked && (chosen == "offscreen" || chosen == "dummy")) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            ok = false;
+            error = "no display (SDL found only its " + chosen + " video driver)";
+            return;
+        }
         // Sensors are optional: most desktops have none.
-        SDL_InitSubSystem(SDL_INIT_SENSOR);
+        sensors = SDL_InitSubSystem(SDL_INIT_SENSOR) == 0;
     }
     ~SdlVideo() {
-        SDL_QuitSubSystem(SDL_INIT_SENSOR);
+        if (sensors)
+            SDL_QuitSubSystem(SDL_INIT_SENSOR);
         if (ok)
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
@@ -544,7 +566,7 @@ std::nullptr_t Refuse(const std::string& why, std::string* whyNot) {
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendDesc& desc, std::string* whyNot) {
     auto state = std::make_unique<State>(desc);
     if (!state->video.ok)
-        return Refuse("no video: " + state->video.error, whyNot);
+        return Refuse(state->video.error, whyNot);
     // A touch is a finger, a mouse is a mouse: no synthetic copies of one as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -578,9 +600,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendDesc& desc, std::str
         if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL)
             state->accelerometer = SDL_SensorOpen(i);
     }
-    static bool s_toldNoAccelerometer = false; // once per process, not once per window
-    if (!state->accelerometer && !std::exchange(s_toldNoAccelerometer, true))
-        std::fprintf(stderr, "zibber: no accelerometer; tilt steering stays still\n");
 
     state->ttf = TTF_Init() == 0;
     if (!state->ttf)

@@ -46,7 +46,8 @@ struct BackendDesc {
                                           // frame and Present never waits (deterministic captures)
     SafeInsets safeInsets;                // cut-outs to emulate on a desktop window
     std::string videoDriver;              // SDL video driver ("dummy": no display at all);
-                                          // empty lets SDL choose; SDL_VIDEODRIVER wins
+                                          // empty lets SDL choose one that shows a window
+                                          // (none: Create fails); SDL_VIDEODRIVER wins
 };
 
 // One label to draw this frame, over the sprites, in the order given.
@@ -63,9 +64,9 @@ struct TextDrawItem {
 class SdlBackend final : public Backend {
 public:
     // Starts SDL's video, events and sensors, opens the window and a renderer, reports the size
-    // to Screen. Nullptr when no window or renderer can be made; the reason goes to `whyNot`
-    // when given, else in one line to stderr. SDL picks an offscreen video driver by itself
-    // where there is no display.
+    // to Screen. Nullptr when no window or renderer can be made, which includes having no
+    // display unless a driver was asked for (desc.videoDriver or SDL_VIDEODRIVER); the reason
+    // goes to `whyNot` when given, else in one line to stderr.
     static std::unique_ptr<SdlBackend> Create(const BackendDesc& desc = {}, std::string* whyNot = nullptr);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;

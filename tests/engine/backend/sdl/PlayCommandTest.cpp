@@ -11,6 +11,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,7 +37,7 @@ struct Outcome {
 };
 
 // Runs the command with `args`, the environment of this test with `overrides` ("NAME=value")
-// replacing or adding entries, and its standard error kept.
+// replacing or adding entries ("NAME" alone removes one), and its standard error kept.
 Outcome RunZibber(const std::vector<std::string>& args, const std::vector<std::string>& overrides,
                   const fs::path& errFile) {
     std::vector<std::string> env;
@@ -43,11 +45,13 @@ Outcome RunZibber(const std::vector<std::string>& args, const std::vector<std::s
         const std::string entry = *e;
         bool replaced = false;
         for (const std::string& o : overrides)
-            replaced = replaced || entry.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
+            replaced = replaced || entry.rfind(o.substr(0, o.find('=')) + "=", 0) == 0;
         if (!replaced)
             env.push_back(entry);
     }
-    env.insert(env.end(), overrides.begin(), overrides.end());
+    for (const std::string& o : overrides)
+        if (o.find('=') != std::string::npos)
+            env.push_back(o);
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
@@ -88,11 +92,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
+    // `videoDriver` empty: none asked for, and no display either.
     Outcome Run(std::vector<std::string> args, const std::string& videoDriver) {
-        return RunZibber(args,
-                         {"SDL_VIDEODRIVER=" + videoDriver, "SDL_AUDIODRIVER=dummy",
-                          "ZIBBER_DATA_DIR=" + (m_dir / "data").string()},
-                         m_dir / "stderr.txt");
+        std::vector<std::string> env{"SDL_AUDIODRIVER=dummy", "ZIBBER_DATA_DIR=" + (m_dir / "data").string()};
+        if (videoDriver.empty())
+            env.insert(env.end(), {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"});
+        else
+            env.push_back("SDL_VIDEODRIVER=" + videoDriver);
+        return RunZibber(args, env, m_dir / "stderr.txt");
     }
 
     fs::path m_dir;
@@ -123,6 +130,9 @@ TEST_F(PlayCommandTest, CapturedRunShowsTheHeroAndTheTime) {
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const Outcome out = Run(args, "dummy");
         ASSERT_EQ(out.exitCode, 0) << out.stderrText;
+        if (c.headless) {
+            EXPECT_EQ(out.stderrText, "") << "nothing to tell without a window (no tilt, no sound)";
+        }
         const Picture frame = LoadPng(png);
         ASSERT_EQ(frame.width, 450);
         ASSERT_EQ(frame.height, 800);
@@ -134,22 +144,67 @@ TEST_F(PlayCommandTest, CapturedRunShowsTheHeroAndTheTime) {
     }
 }
 
-// Failures say so in one line and in the exit code; a missing display is no failure.
-TEST_F(PlayCommandTest, FailuresAreOneLineAndMissingDisplayGoesHeadless) {
+std::size_t Lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Failures say so in one line and in the exit code. Without a display there is no window, and
+// no play unless headless was asked for, for a number of frames.
+TEST_F(PlayCommandTest, FailuresAndAMissingDisplayAreOneLineAndAnExitCode) {
     const Outcome unwritable =
         Run({"--headless", "--frames", "3", "--screenshot", (m_dir / "no/such/dir/f.png").string()}, "dummy");
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_NE(unwritable.stderrText.find("cannot capture"), std::string::npos) << unwritable.stderrText;
 
-    const Outcome noDisplay = Run({"--frames", "5"}, "no-such-driver");
-    EXPECT_EQ(noDisplay.exitCode, 0) << noDisplay.stderrText;
-    EXPECT_NE(noDisplay.stderrText.find("going on headless"), std::string::npos) << noDisplay.stderrText;
-    EXPECT_EQ(std::count(noDisplay.stderrText.begin(), noDisplay.stderrText.end(), '\n'), 1)
-        << noDisplay.stderrText;
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string videoDriver;
+        int exitCode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no display", {"--frames", "5"}, "", 1, "no display"},
+        {"no such driver", {"--frames", "5"}, "no-such-driver", 1, "cannot open a window"},
+        {"headless without an end", {"--headless"}, "", 2, "needs --frames N"},
+        {"headless for ever", {"--headless", "--frames", "0"}, "", 2, "needs --frames N"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome out = Run(c.args, c.videoDriver);
+        EXPECT_EQ(out.exitCode, c.exitCode) << out.stderrText;
+        EXPECT_NE(out.stderrText.find(c.says), std::string::npos) << out.stderrText;
+        EXPECT_NE(out.stderrText.find("--headless --frames"), std::string::npos) << "with a hint: " << out.stderrText;
+        EXPECT_EQ(Lines(out.stderrText), 1u) << out.stderrText;
+    }
 
     const Outcome noFrames = Run({"--screenshot", (m_dir / "f.png").string()}, "dummy");
     EXPECT_NE(noFrames.exitCode, 0);
     EXPECT_FALSE(fs::exists(m_dir / "f.png"));
+}
+
+// A headless run is held to real time: 30 steps of 1/60 s take at least half a second.
+TEST_F(PlayCommandTest, AHeadlessRunKeepsToRealTime) {
+    const auto started = std::chrono::steady_clock::now();
+    const Outcome out = Run({"--headless", "--frames", "30"}, "");
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(out.exitCode, 0) << out.stderrText;
+    EXPECT_GE(took.count(), 29.0 / 60.0);
+}
+
+// The controller command's screenshot keeps the window size it was given, display or none.
+TEST_F(PlayCommandTest, TheControllerScreenshotHasTheSizeAskedFor) {
+    const fs::path png = m_dir / "controller.png";
+    for (const std::string& driver : {std::string("dummy"), std::string()}) {
+        SCOPED_TRACE(driver.empty() ? "no display" : driver);
+        fs::remove(png);
+        const Outcome out =
+            Run({"controller", "--screenshot", png.string(), "--width", "300", "--height", "500"}, driver);
+        ASSERT_EQ(out.exitCode, 0) << out.stderrText;
+        const Picture frame = LoadPng(png);
+        EXPECT_EQ(frame.width, 300);
+        EXPECT_EQ(frame.height, 500);
+    }
 }
 
 } // namespace
