@@ -1,5 +1,7 @@
 #include "app/PlayWindow.h"
 
+#include "app/IdlePacing.h"
+
 #include "game/GameSounds.h"
 #include "game/PlayManager.h"
 #include "game/WindowScene.h"
@@ -9,6 +11,7 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/device/Application.h"
 #include "engine/device/Random.h"
 
@@ -109,8 +112,16 @@ int RunPlay(const PlayOptions& options) {
     std::signal(SIGTERM, OnInterrupt);
     bool captured = options.screenshot.empty();
     int ran = 0;
+    IdlePacing idle;
     while ((options.frames == 0 || ran < options.frames) && !backend->ShouldQuit() &&
            !Engine::Application::isQuitRequested() && !g_interrupted) {
+        if (window && !options.headless) { // a screen that waits for the player costs little
+            const bool moving =
+                PlayManager::playStatus().value() == PLAY_STATUS::PLAYING && Engine::Time::timeScale() > 0.0f;
+            if (const double wait = idle.WaitBefore(window->Now(), moving, window->lastEventTime());
+                wait > 0.0)
+                window->WaitForEvent(wait);
+        }
         if (ran == 1 && options.startRun)
             PlayManager::ReqStartPlay(); // once the scene's components have started
         if (window && !options.screenshot.empty() && ran == options.frames - 1)

@@ -1,9 +1,9 @@
 #pragma once
 // The play path of the zibber command: picks the backend (a window, an offscreen software
 // renderer for a headless capture, or the fixed-step headless backend), loads the game scene with
-// the window's view on top, runs the frames and saves the last one as a PNG when asked. Without
-// a window it plays only when asked to (headless), for a given number of frames held to real
-// time.
+// the window's view on top, runs the frames and saves the last one as a PNG when asked. A window
+// outside a run rests between frames until input comes (IdlePacing). Without a window it plays
+// only when asked to (headless), for a given number of frames held to real time.
 
 #include <array>
 #include <chrono>

@@ -147,6 +147,7 @@ struct SdlBackend::State {
     int outputWidth = 0;
     int outputHeight = 0;
     double lastPresent = -1.0;
+    double lastEvent = -1.0; // Now() of the last event read
     double fixedClock = 0.0; // seconds, with a fixed step
 
     std::unique_ptr<SdlAudio> audio;
@@ -635,8 +636,10 @@ void SdlBackend::PollEvents() {
     if (s.desc.fixedStep > 0.0)
         s.fixedClock += s.desc.fixedStep;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
         s.HandleEvent(event);
+        s.lastEvent = Now();
+    }
     s.ApplyFullScreen(Screen::fullScreen());
     s.UpdateOutputSize();
     if (s.audio)
@@ -703,6 +706,22 @@ int SdlBackend::ScreenWidth() const {
 }
 int SdlBackend::ScreenHeight() const {
     return m_state->outputHeight;
+}
+
+bool SdlBackend::WaitForEvent(double seconds) {
+    // The event is taken in here, as PollEvents would: merely peeking can leave it behind SDL's
+    // end-of-poll marker, so the next poll would stop short of it.
+    const int ms = seconds > 0.0 ? static_cast<int>(std::ceil(seconds * 1000.0)) : 0;
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms) != 1)
+        return false;
+    m_state->HandleEvent(event);
+    m_state->lastEvent = Now();
+    return true;
+}
+
+double SdlBackend::lastEventTime() const {
+    return m_state->lastEvent;
 }
 
 void SdlBackend::DrawText(TextDrawItem item) {

@@ -89,6 +89,13 @@ public:
     int ScreenWidth() const override;
     int ScreenHeight() const override;
 
+    // Sleeps until an event (input, window, quit) arrives or `seconds` have passed, whichever
+    // comes first, and takes the event in as PollEvents does (input shows in the next frame).
+    // Answers whether one came. For a loop that has nothing to draw until something happens.
+    bool WaitForEvent(double seconds);
+    // Now() when PollEvents last read an event; -1 before the first.
+    double lastEventTime() const;
+
     // Queues a label for this frame's Render; dropped after it.
     void DrawText(TextDrawItem item);
     // Asks Present to write the rendered frame to a PNG file at `path` before showing it, then

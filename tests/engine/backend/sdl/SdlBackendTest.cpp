@@ -397,6 +397,23 @@ TEST_F(SdlBackendTest, TargetFrameRatePacesFramesWithoutVsync) {
     Application::targetFrameRate(-1);
 }
 
+// A loop at rest sleeps until an event comes, and the next frame has that event's input.
+TEST_F(SdlBackendTest, WaitingForAnEventEndsWithItsInputInTheNextFrame) {
+    SdlBackend* backend = Start();
+    ASSERT_NE(backend, nullptr);
+    Runtime::Step(); // the window's own start-up events
+    const double before = backend->lastEventTime();
+    const Uint64 begin = SDL_GetTicks64();
+    EXPECT_FALSE(backend->WaitForEvent(0.05));
+    EXPECT_GE(SDL_GetTicks64() - begin, 45u) << "it waited when nothing came";
+
+    PushKey(SDL_KEYDOWN, SDLK_SPACE);
+    EXPECT_TRUE(backend->WaitForEvent(60.0));
+    Runtime::Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space)) << "the event was not lost";
+    EXPECT_GT(backend->lastEventTime(), before);
+}
+
 TEST_F(SdlBackendTest, QuitEventEndsTheLoop) {
     ASSERT_NE(Start(), nullptr);
     SDL_Event e{};
