@@ -99,9 +99,15 @@ struct SdlVideo {
 #if defined(__linux__) && !defined(__ANDROID__)
         // Without a display server SDL would try each driver in turn (printing their complaints)
         // and settle for one that shows nothing.
-        if (!asked && SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr) {
-            error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-            return;
+        if (!asked) {
+            const bool x11 = SDL_getenv("DISPLAY") != nullptr;
+            const bool wayland = SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+            if (!x11 && !wayland) {
+                error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+                return;
+            }
+            // Only the display servers named, in SDL's own order of preference.
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 && wayland ? "x11,wayland" : x11 ? "x11" : "wayland");
         }
 #endif
         ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
