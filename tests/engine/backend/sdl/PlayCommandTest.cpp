@@ -174,7 +174,8 @@ TEST_F(PlayCommandTest, FailuresAndAMissingDisplayAreOneLineAndAnExitCode) {
         const Outcome out = Run(c.args, c.videoDriver);
         EXPECT_EQ(out.exitCode, c.exitCode) << out.stderrText;
         EXPECT_NE(out.stderrText.find(c.says), std::string::npos) << out.stderrText;
-        EXPECT_NE(out.stderrText.find("--headless --frames"), std::string::npos) << "with a hint: " << out.stderrText;
+        EXPECT_NE(out.stderrText.find("--headless --frames"), std::string::npos)
+            << "with a hint: " << out.stderrText;
         EXPECT_EQ(Lines(out.stderrText), 1u) << out.stderrText;
     }
 
