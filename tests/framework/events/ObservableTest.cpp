@@ -273,4 +273,34 @@ TEST_F(ObservableTest, ThreadSafeChangesFromTwoThreadsAreSerialised) {
     EXPECT_EQ(notifications, 4000);
 }
 
+// The main thread adds and removes observers while a second thread keeps changing the value: the
+// observer lists must stay whole (ThreadSanitizer sees every list edit ordered with each walk),
+// and an observer that stays registered hears every change.
+TEST_F(ObservableTest, ThreadSafeObserverEditsWhileAnotherThreadSets) {
+    DebugEmpty::SetSink(nullptr);
+    ObEncInt value(0);
+    int steady = 0; // only touched under the value's lock
+    value.AddObserver([&](ObEncInt&) { ++steady; });
+    std::atomic<bool> started{false};
+    std::thread setter([&] {
+        for (int i = 1; i <= 3000; ++i) {
+            value.Value(i);
+            started.store(true);
+        }
+    });
+    while (!started.load())
+        std::this_thread::yield();
+    int transientCalls = 0; // only touched under the value's lock, or after the join
+    for (int round = 0; round < 500; ++round) {
+        const ObEncInt::Callback transient([&](ObEncInt&) { ++transientCalls; });
+        value.AddObserver(transient, true);
+        value.DelObserver(transient);
+    }
+    setter.join();
+    EXPECT_EQ(steady, 3000);
+    EXPECT_GE(transientCalls, 500); // each immediate call, plus any change it heard
+    value.Value(-1);
+    EXPECT_EQ(steady, 3001);
+}
+
 } // namespace
