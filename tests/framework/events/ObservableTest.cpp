@@ -1,5 +1,7 @@
 #include "framework/events/ObservableType.h"
 
+#include "platform/culture/Culture.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -234,6 +236,29 @@ TEST_F(ObservableTest, ProtectedFormsReadBackExactlyAndWriteTheirText) {
     EXPECT_EQ(ObEncLong(-9000000000LL).ToString(), "-9000000000");
     EXPECT_EQ(ObEncChar(u'\u00E9').ToString(), "\xC3\xA9");
     EXPECT_EQ(ObEncDecimal(*Decimal::Parse("-3.10")).ToString(), "-3.10");
+}
+
+// Under a culture that marks decimals with a comma, the text form writes what that culture
+// writes; digits, exponents and the words for non-numbers are kept.
+TEST_F(ObservableTest, TextFormFollowsTheCurrentCulture) {
+    const std::string saved = Platform::Culture::CurrentName();
+    ASSERT_TRUE(Platform::Culture::SetCurrent("de-DE"));
+    const std::pair<std::string, std::string> cases[] = {
+        {ObEncFloat(0.1f).ToString(), "0,1"},
+        {ObEncDouble(-1234.5).ToString(), "-1234,5"}, // no group separators
+        {ObEncFloat(1.5e20f).ToString(), "1,5E+20"},
+        {ObEncDouble(-0.0).ToString(), "-0"},
+        {ObEncLong(-9000000000LL).ToString(), "-9000000000"},
+        {ObEncDecimal(*Decimal::Parse("-3.10")).ToString(), "-3,10"},
+        {ObEncDouble(std::numeric_limits<double>::quiet_NaN()).ToString(), "NaN"},
+        {ObEncFloat(-std::numeric_limits<float>::infinity()).ToString(), "-Infinity"},
+        {ObEncBool(true).ToString(), "True"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(text, expected);
+    ASSERT_TRUE(Platform::Culture::SetCurrent(""));
+    EXPECT_EQ(ObEncFloat(0.1f).ToString(), "0.1");
+    Platform::Culture::SetCurrent(saved);
 }
 
 TEST_F(ObservableTest, AnObserverMaySetTheSameValueAgain) {

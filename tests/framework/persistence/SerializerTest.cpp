@@ -5,6 +5,7 @@
 #include "framework/persistence/UtilFile.h"
 
 #include "platform/crypto/AtomicFile.h"
+#include "platform/culture/Culture.h"
 
 #include "PersistenceFixture.h"
 
@@ -163,6 +164,16 @@ TEST(UtilFileText, LengthTexts) {
     };
     for (const auto& [length, text] : cases)
         EXPECT_EQ(UtilFile::FileLengthToString(length), text) << length;
+}
+
+TEST(UtilFileText, LengthTextsFollowTheCurrentCulture) {
+    const std::string saved = Platform::Culture::CurrentName();
+    ASSERT_TRUE(Platform::Culture::SetCurrent("de-DE"));
+    EXPECT_EQ(UtilFile::FileLengthToString(1536), "1,5 KB");
+    EXPECT_EQ(UtilFile::FileLengthToString(1152), "1,13 KB");
+    EXPECT_EQ(UtilFile::FileLengthToString(1048575), "1024 KB"); // no group separator
+    EXPECT_EQ(UtilFile::FileLengthToString(1023), "1023 Bytes");
+    Platform::Culture::SetCurrent(saved);
 }
 
 TEST_F(SerializerTest, JsonFilesRoundTripOrGiveAbsent) {
