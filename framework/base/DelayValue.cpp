@@ -17,15 +17,15 @@ std::int64_t DelayValue::LerpValue(std::int64_t iCurValue, std::int64_t iDestVal
     // integers: going through a double would lose the low digits of large values (2^60 + 1 and
     // 2^60 + 101 are the same double). Only the step's share is taken in float.
     const bool bUp = iCurValue < iDestValue;
-    const std::uint64_t distance = bUp ? static_cast<std::uint64_t>(iDestValue) - static_cast<std::uint64_t>(iCurValue)
-                                       : static_cast<std::uint64_t>(iCurValue) - static_cast<std::uint64_t>(iDestValue);
+    const std::uint64_t start = static_cast<std::uint64_t>(iCurValue);
+    const std::uint64_t dest = static_cast<std::uint64_t>(iDestValue);
+    const std::uint64_t distance = bUp ? dest - start : start - dest;
     const float fStep = std::trunc(static_cast<float>(distance) * t);
     // A float distance may round up past the exact one; the step never passes the destination.
     constexpr float kTwo64 = 18446744073709551616.0f;
     std::uint64_t step = fStep >= kTwo64 ? distance : static_cast<std::uint64_t>(fStep);
     if (step > distance)
         step = distance;
-    const std::uint64_t start = static_cast<std::uint64_t>(iCurValue);
     return static_cast<std::int64_t>(bUp ? start + step : start - step);
 }
 

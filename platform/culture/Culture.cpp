@@ -88,8 +88,11 @@ int32_t FractionDigits(std::string_view decimalText) {
     if (point == std::string_view::npos)
         return 0;
     int32_t count = 0;
-    for (std::size_t i = point + 1; i < decimalText.size() && decimalText[i] >= '0' && decimalText[i] <= '9'; ++i)
+    for (std::size_t i = point + 1; i < decimalText.size(); ++i) {
+        if (decimalText[i] < '0' || decimalText[i] > '9')
+            break;
         ++count;
+    }
     return count;
 }
 
@@ -149,7 +152,8 @@ std::optional<std::string> Culture::FormatDecimal(std::string_view decimalText, 
     const auto state = Current();
     // The text's own digits decide the precision: minFraction pads to the fraction digits it
     // wrote ("1.50" stays two places) and never rounds. The sign is shown as written.
-    auto formatter = state->base.sign(UNUM_SIGN_AUTO).precision(number::Precision::minFraction(FractionDigits(decimalText)));
+    auto formatter =
+        state->base.sign(UNUM_SIGN_AUTO).precision(number::Precision::minFraction(FractionDigits(decimalText)));
     if (!bGrouping)
         formatter = formatter.grouping(UNUM_GROUPING_OFF);
     UErrorCode status = U_ZERO_ERROR;

@@ -179,8 +179,8 @@ TEST(ValueTest, ThreadSafeStringSetFromAnotherThread) {
     });
     while (!done.load()) {
         status.Update();
-        const std::string& published = status.valueSync();
-        EXPECT_TRUE(published == "idle" || published == "short" || published == longText || published == "done");
+        const std::string& shown = status.valueSync();
+        EXPECT_TRUE(shown == "idle" || shown == "short" || shown == longText || shown == "done") << shown;
     }
     worker.join();
     status.Update();
