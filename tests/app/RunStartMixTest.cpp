@@ -19,11 +19,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -97,12 +100,12 @@ TEST_F(RunStartMixTest, TheStartEffectOnThePlayingMusicNeitherClipsNorSitsOffCen
         m_audio->Update();
         SDL_Delay(10);
     }
+    const int frequency = m_audio->frequency();
     Engine::Runtime::Reset();
     m_audio.reset(); // the last chunk reaches the file
-    Engine::AudioDevice::current(nullptr);
 
     const std::vector<float> mix = Captured(start);
-    ASSERT_GE(mix.size(), static_cast<std::size_t>(1.5 * 48000) * 2) << "1.5 s of the run's start";
+    ASSERT_GE(mix.size(), static_cast<std::size_t>(1.5 * frequency) * 2) << "1.5 s of the run's start";
     float peak = 0.0f;
     std::size_t clipped = 0;
     double sums[2] = {0.0, 0.0};
