@@ -1,12 +1,12 @@
 #include "framework/tables/CSVData.h"
 
+#include "engine/core/TextFile.h"
 #include "framework/diagnostics/DebugEmpty.h"
 #include "framework/tables/CsvScanner.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <fstream>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -130,14 +130,10 @@ std::string TableName(const std::optional<std::string>& path) { return path ? *p
 
 CSVData::CSVData(const std::string& szTablePath) {
     try {
-        std::ifstream in(szTablePath, std::ios::binary);
-        if (!in)
-            throw std::runtime_error("cannot open the file");
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.bad())
+        const std::optional<std::string> text = Engine::TextFile::Read(szTablePath);
+        if (!text)
             throw std::runtime_error("cannot read the file");
-        if (ParseCSV(text.str()))
+        if (ParseCSV(*text))
             m_szTablePath = szTablePath;
         else
             DebugEmpty::LogErrorFormat("Error :{0}", szTablePath);

@@ -490,8 +490,9 @@ TEST_F(BulletTablesTest, TablesLoadFromTheResourcesByPath) {
     std::filesystem::create_directories(root / "Tables");
     const auto previous = Engine::Resources::Root();
     Engine::Resources::SetRoot(root);
+    // Saved by a spreadsheet as "CSV UTF-8": the byte-order mark must not spoil the first name.
     std::ofstream(root / "Tables/BulletData.csv", std::ios::binary)
-        << Table(kBulletHeader, {"1,4,0,0,0,0,0,0,0,1,0,0,0,1,Bullets/A"});
+        << "\xEF\xBB\xBF" << Table(kBulletHeader, {"1,4,0,0,0,0,0,0,0,1,0,0,0,1,Bullets/A"});
     std::ofstream(root / "Tables/SpawnData.csv", std::ios::binary) << Table(kSpawnHeader, {"3,4,0,0,0,0,"});
 
     BulletData::LoadTable();

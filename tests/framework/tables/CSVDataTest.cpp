@@ -302,6 +302,16 @@ TEST_F(CSVDataFile, ReadsAFileAndNamesItInMessages) {
     EXPECT_EQ(log.lines()[0], "CSVData GetInt failed. table = [" + path + "], ColIndex = [Speed], LineIndex = [1]");
 }
 
+TEST_F(CSVDataFile, AByteOrderMarkBeforeTheHeaderIsDropped) {
+    const std::string path = Write("Saved.csv", "\xEF\xBB\xBFKey,Speed\r\n1,2\r\n");
+    LogCapture log;
+    const CSVData csv(path);
+    EXPECT_EQ(csv.dataPath(), Cell(path));
+    EXPECT_EQ(csv.GetColumnIndex("Key"), 0);
+    EXPECT_EQ(csv.GetInt(1, "Key"), 1);
+    EXPECT_TRUE(log.lines().empty());
+}
+
 TEST_F(CSVDataFile, FailuresAreLoggedAndLeaveNoPath) {
     const std::string missing = (m_dir / "missing.csv").string();
     const std::string repeated = Write("Repeated.csv", "a,a,b\r\n");
