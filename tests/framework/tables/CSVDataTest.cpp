@@ -97,11 +97,16 @@ TEST(CSVData, CellsFollowTheGrammar) {
     }
 }
 
-TEST(CSVData, QuotedCellMayHoldLineBreaks) {
-    const CSVData csv = Parsed("Key,Text\r\n1,\"first\r\nsecond \"\"line\"\"\"\r\n2,x\r\n");
-    EXPECT_EQ(csv.GetLineCount(), 3);
-    EXPECT_EQ(csv.GetString(1, "Text"), Cell("first\r\nsecond \"line\""));
+TEST(CSVData, AStrayQuoteCostsOnlyItsOwnRow) {
+    const std::string text = "Key,Text\r\n1,\"abc\r\n2,x\"\r\n3,y\r\n";
+    const CSVData csv = Parsed(text);
+    EXPECT_EQ(csv.GetLineCount(), 4);
+    EXPECT_EQ(csv.GetString(1, "Text"), Cell("\"abc"));
     EXPECT_EQ(csv.GetInt(2, "Key"), 2);
+    EXPECT_EQ(csv.GetString(2, "Text"), Cell("x\""));
+    EXPECT_EQ(csv.GetInt(3, "Key"), 3);
+    EXPECT_EQ(csv.GetString(3, "Text"), Cell("y"));
+    ExpectGridMatchesReference(csv, text);
 }
 
 TEST(CSVData, LastLineWithoutLineBreakIsStillARow) {
