@@ -157,23 +157,25 @@ bool CSVData::ParseCSV(std::optional<std::string_view> szCSV) {
     if (!szCSV || szCSV->empty())
         return false;
 
-    // One pass: the cells of each line as they are, folding doubled quotes. Lines keep only the
-    // cells they have, so memory follows the size of the text, not its widest line times its
-    // number of lines.
+    // The cells of each line as they are: lines keep only the cells they have, so memory follows
+    // the size of the text, not its widest line times its number of lines. The raw cells are
+    // gathered first so that the stored ones are built in place, in one allocation.
+    std::vector<std::string_view> raw;
     std::size_t columns = 0;
     m_lineStarts.push_back(0);
     CsvScanner::Scan(
-        *szCSV,
-        [&](std::string_view raw) {
-            if (CsvScanner::HasQuotePair(raw))
-                m_szCells.emplace_back(CsvScanner::FoldQuotePairs(raw));
-            else
-                m_szCells.emplace_back(std::in_place, raw);
-        },
+        *szCSV, [&](std::string_view cell) { raw.push_back(cell); },
         [&] {
-            columns = std::max(columns, m_szCells.size() - m_lineStarts.back());
-            m_lineStarts.push_back(m_szCells.size());
+            columns = std::max(columns, raw.size() - m_lineStarts.back());
+            m_lineStarts.push_back(raw.size());
         });
+    m_szCells.reserve(raw.size());
+    for (const std::string_view cell : raw) {
+        if (CsvScanner::HasQuotePair(cell))
+            m_szCells.emplace_back(CsvScanner::FoldQuotePairs(cell));
+        else
+            m_szCells.emplace_back(std::in_place, cell);
+    }
     const std::size_t lines = m_lineStarts.size() - 1;
     constexpr auto kIntMax = static_cast<std::size_t>(std::numeric_limits<int>::max());
     if (columns > kIntMax || lines > kIntMax) {
