@@ -54,11 +54,14 @@ int ParseGroupPart(std::string_view part) {
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+')
+    // from_chars reads a minus itself but no plus, so a plus is stripped first; a minus right
+    // after it ("+-5") would then pass for the only sign.
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus)
         text.remove_prefix(1);
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    if (text.empty() || (plus && text.front() == '-') || error != std::errc() || end != text.data() + text.size())
         throw std::invalid_argument("RandomGroupID part [" + std::string(part) + "] is not an integer");
     return value;
 }

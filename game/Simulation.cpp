@@ -13,6 +13,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TextFile.h"
 #include "engine/device/Random.h"
 
 #include <nlohmann/json.hpp>
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <iomanip>
 #include <ostream>
 #include <random>
@@ -31,15 +31,6 @@ namespace Zibber {
 namespace {
 
 using Dir = Player::MOVE_DIRECTION;
-
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void FreshWorld() {
     Engine::Runtime::Reset();
@@ -195,8 +186,8 @@ int Simulation::Run(const Options& options, std::ostream& out, std::ostream& err
     std::optional<std::string> bulletTable;
     std::optional<std::string> spawnTable;
     if (options.tables) {
-        bulletTable = ReadFile(*options.tables / "BulletData.csv");
-        spawnTable = ReadFile(*options.tables / "SpawnData.csv");
+        bulletTable = Engine::TextFile::Read(*options.tables / "BulletData.csv");
+        spawnTable = Engine::TextFile::Read(*options.tables / "SpawnData.csv");
         if (!bulletTable || !spawnTable) {
             err << "zibber sim: cannot read BulletData.csv and SpawnData.csv in " << options.tables->string()
                 << "\n";

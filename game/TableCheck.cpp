@@ -144,6 +144,30 @@ void ExplainRefusedLoad(TableCheck::Report& report, const TableRun& run, std::sp
     Add(report, run.file, 1, message);
 }
 
+// Names every line with an odd number of double quotes. A quoted cell ends with its line, so such
+// a quote is read as text or closes a cell early; the row rarely holds what was meant.
+void ReportUnbalancedQuotes(TableCheck::Report& report, const TableRun& run) {
+    if (!run.text)
+        return;
+    int line = 1;
+    bool open = false;
+    const auto endLine = [&] {
+        if (open)
+            Add(report, run.file, line,
+                "unbalanced double quote: a quoted cell never runs on to the next line, so this line's "
+                "quote is read as part of a cell");
+        open = false;
+        ++line;
+    };
+    for (const char c : *run.text) {
+        if (c == '"')
+            open = !open;
+        else if (c == '\n')
+            endLine();
+    }
+    endLine();
+}
+
 // Reports the cells that did not read as numbers, from the reader's log lines of one row.
 void ReportCellFailures(TableCheck::Report& report, const std::string& file, const Tolvan::CSVData& csv,
                         int line, const std::vector<std::string>& log) {
@@ -357,6 +381,8 @@ TableCheck::Report TableCheck::Check(const std::filesystem::path& tablesDir) {
             report.notes.push_back(run->file + " has no final line break");
     }
 
+    ReportUnbalancedQuotes(report, bullets);
+    ReportUnbalancedQuotes(report, spawns);
     RunTable<BulletData>(report, bullets, [](const auto& text) { return BulletData::LoadTable(text); });
     RunTable<BulletSpawnData>(report, spawns,
                               [](const auto& text) { return BulletSpawnData::LoadTable(text); });

@@ -1,11 +1,10 @@
 #include "engine/core/Resources.h"
 
 #include "engine/core/Template.h"
+#include "engine/core/TextFile.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 
 namespace Engine {
@@ -70,12 +69,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     const auto file = Find(path);
     if (!file)
         return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    return TextFile::Read(*file);
 }
 
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) { return Templates::Find(path); }

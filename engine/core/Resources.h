@@ -19,7 +19,7 @@ public:
     static std::filesystem::path Root();
     static void SetRoot(std::filesystem::path root);
 
-    // The text of a text asset, or nullopt when there is none. The path may omit its extension;
+    // The text of a text asset (a leading byte-order mark dropped), or nullopt when there is none. The path may omit its extension;
     // .csv, .txt, .json and .bytes are tried in that order. Absolute paths and paths that climb
     // out of the root ("..") answer nullopt.
     static std::optional<std::string> LoadText(std::string_view path);

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -168,6 +169,24 @@ TEST_F(SimulationTest, UnreadableTablesStopTheBatch) {
     options.tables = m_folder;
     EXPECT_EQ(Sim(options, &code), "");
     EXPECT_EQ(code, 2);
+}
+
+TEST_F(SimulationTest, TablesSavedWithAByteOrderMarkPlay) {
+    Tables({"1,1,0,0,0,0,"});
+    for (const char* name : {"BulletData.csv", "SpawnData.csv"}) {
+        std::ifstream in(m_folder / name, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(m_folder / name, std::ios::binary) << "\xEF\xBB\xBF" << text;
+    }
+    Simulation::Options options;
+    options.tables = m_folder;
+    options.invincible = true;
+    options.json = true;
+    int code = 2;
+    const auto lines = Lines(Sim(options, &code));
+    EXPECT_EQ(code, 0);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0]["bullets_fired"], 1);
 }
 
 TEST_F(SimulationTest, SummaryPercentilesInterpolateBetweenRanks) {

@@ -221,6 +221,25 @@ TEST_F(TableCheckTest, RefusedTablesSayWhy) {
         << ::testing::PrintToString(Lines(report));
 }
 
+TEST_F(TableCheckTest, UnbalancedQuotesAreNamedAndCostOnlyTheirLine) {
+    WriteTables({kGoodBullet, "2,1,0,0,3,0,0,0,0,2,0,-1,0,4,\"Templates/Bullets/Small",
+                 "3,1,0,0,3,0,0,0,0,2,0,-1,0,4,Templates/Bullets/Small\"", kGoodBullet},
+                {"1,\"1\",0,0,0,0,"}); // a quoted cell is balanced
+    const auto report = TableCheck::Check(root / "Tables");
+    EXPECT_TRUE(Has(report, "BulletData.csv", 3, "unbalanced double quote")) << ::testing::PrintToString(Lines(report));
+    EXPECT_TRUE(Has(report, "BulletData.csv", 4, "unbalanced double quote"));
+    int unbalanced = 0;
+    for (const auto& problem : report.problems)
+        unbalanced += problem.message.find("unbalanced") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(unbalanced, 2) << ::testing::PrintToString(Lines(report));
+    // Each line is still its own row, with the stray quote kept in its cell.
+    const auto* volley = Zibber::BulletData::GetTableData(1);
+    ASSERT_NE(volley, nullptr);
+    ASSERT_EQ(volley->size(), 4u);
+    EXPECT_EQ((*volley)[1]->bulletResource(), "\"Templates/Bullets/Small");
+    EXPECT_EQ((*volley)[2]->bulletResource(), "Templates/Bullets/Small\"");
+}
+
 // The level the game ships loads whole: no failed row, no missing volley or template.
 TEST(ShippedLevelTest, ChecksClean) {
     const auto report = TableCheck::Check(fs::path(ZIBBER_RESOURCES_DIR) / "Tables");
