@@ -1,5 +1,6 @@
 #include "engine/core/Template.h"
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -45,9 +46,12 @@ Vector3 ReadVector(const nlohmann::json& value, const char* key, bool allowScala
     return {value[0].get<float>(), value[1].get<float>(), value.size() == 3 ? value[2].get<float>() : 0.0f};
 }
 
-TemplateNode ReadNode(const nlohmann::json& json) {
+// `depth` is the node's depth in the tree, the root's 1.
+TemplateNode ReadNode(const nlohmann::json& json, int depth) {
     if (!json.is_object())
         throw std::invalid_argument("an object node must be a JSON object");
+    if (depth > kMaxTemplateDepth)
+        throw std::invalid_argument("objects nest deeper than " + std::to_string(kMaxTemplateDepth) + " levels");
     TemplateNode node;
     if (auto it = json.find("name"); it != json.end())
         node.name = it->get<std::string>();
@@ -55,7 +59,7 @@ TemplateNode ReadNode(const nlohmann::json& json) {
         if (it->is_string())
             node.layerName = it->get<std::string>();
         else
-            node.layer = it->get<int>();
+            node.layer = JsonInteger<int>(*it, "layer");
     }
     if (auto it = json.find("active"); it != json.end())
         node.active = it->get<bool>();
@@ -86,7 +90,7 @@ TemplateNode ReadNode(const nlohmann::json& json) {
         if (!it->is_array())
             throw std::invalid_argument("\"children\" must be an array");
         for (const auto& child : *it)
-            node.children.push_back(ReadNode(child));
+            node.children.push_back(ReadNode(child, depth + 1));
     }
     return node;
 }
@@ -165,7 +169,7 @@ std::shared_ptr<const Template> Template::FromNode(TemplateNode root) {
 
 std::shared_ptr<const Template> Template::Parse(std::string_view json, std::string* error) {
     try {
-        return FromNode(ReadNode(nlohmann::json::parse(json.begin(), json.end())));
+        return FromNode(ReadNode(ParseJsonLimited(json), 1));
     } catch (const std::exception& e) {
         if (error != nullptr)
             *error = e.what();
