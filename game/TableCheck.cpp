@@ -2,6 +2,7 @@
 
 #include "game/BulletData.h"
 #include "game/BulletSpawnData.h"
+#include "game/LevelTemplates.h"
 
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
@@ -265,10 +266,22 @@ void CheckSpawnRows(TableCheck::Report& report, const TableRun& run) {
     }
 }
 
-void CheckTemplates(TableCheck::Report& report, const TableRun& run,
-                    const std::filesystem::path& resourceRoot) {
-    RootOverride root(resourceRoot);
-    Engine::Templates::ClearFileCache();
+// Why a bullet template cannot be made: a file that does not read as a template, or no file.
+std::string TemplateProblem(const std::string& path, const std::filesystem::path& levelDir) {
+    if (const auto file = Engine::Templates::FindFile(path)) {
+        std::string error = "the file cannot be read";
+        if (const auto text = Engine::Resources::ReadFile(*file))
+            Engine::Template::Parse(*text, &error);
+        return "bullet template " + Quote(path) + " is malformed (" + file->generic_string() + "): " + error;
+    }
+    return "bullet template " + Quote(path) + " does not exist (no " + Quote(path + ".json") + " under " +
+           Engine::Resources::Root().generic_string() + " or " + levelDir.generic_string() +
+           ", and none registered)";
+}
+
+// Templates are looked up as the game plays the level: see LevelTemplates.
+void CheckTemplates(TableCheck::Report& report, const TableRun& run, const std::filesystem::path& levelDir) {
+    const LevelTemplates level(levelDir);
     std::map<std::string, int> firstLine; // resource path -> first line naming it
     for (const auto& [group, rows] : BulletData::Table()) {
         for (const auto& row : rows) {
@@ -281,13 +294,10 @@ void CheckTemplates(TableCheck::Report& report, const TableRun& run,
             }
             const auto [at, added] = firstLine.emplace(path, line);
             if (added && Engine::Templates::Find(path) == nullptr)
-                Add(report, run.file, line,
-                    "bullet template " + Quote(path) + " does not exist (no " + Quote(path + ".json") +
-                        " under " + resourceRoot.generic_string() + " and none registered)");
+                Add(report, run.file, line, TemplateProblem(path, levelDir));
             (void)at;
         }
     }
-    Engine::Templates::ClearFileCache();
 }
 
 } // namespace
@@ -382,7 +392,7 @@ TableCheck::Report TableCheck::Check(const std::filesystem::path& tablesDir) {
     }
 
     CheckSpawnRows(report, spawns);
-    CheckTemplates(report, bullets, dir.parent_path());
+    CheckTemplates(report, bullets, dir);
 
     std::stable_sort(report.problems.begin(), report.problems.end(), [](const Problem& a, const Problem& b) {
         return a.file != b.file ? a.file < b.file : a.line < b.line;

@@ -35,8 +35,9 @@ public:
     static int Dump(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
 
     // Loads `tablesDir`/BulletData and `tablesDir`/SpawnData as the game does and checks them;
-    // bullet templates are looked up with the folder above `tablesDir` as the resource root. The
-    // game's tables hold the checked content afterwards; the resource root is restored.
+    // bullet templates are looked up as `zibber sim --tables` plays them: in the game's
+    // resources, then in `tablesDir`'s own (LevelTemplates). The game's tables hold the checked
+    // content afterwards; the resource root and the template lookup are restored.
     static Report Check(const std::filesystem::path& tablesDir);
 
     // Prints a report as "file:line: message" lines, the notes, and a summary line.

@@ -49,11 +49,13 @@ void Resources::SetRoot(std::filesystem::path root) {
     g_root = std::move(root);
 }
 
-std::optional<std::filesystem::path> Resources::Find(std::string_view path) {
+std::optional<std::filesystem::path> Resources::Find(std::string_view path) { return FindUnder(Root(), path); }
+
+std::optional<std::filesystem::path> Resources::FindUnder(const std::filesystem::path& folder, std::string_view path) {
     const std::filesystem::path relative{std::string(path)};
     if (!IsContained(relative))
         return std::nullopt;
-    const auto base = Root() / relative;
+    const auto base = folder / relative;
     std::error_code error;
     if (relative.has_extension() && std::filesystem::is_regular_file(base, error))
         return base;
@@ -68,9 +70,11 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view path) {
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     const auto file = Find(path);
-    if (!file)
-        return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
+    return file ? ReadFile(*file) : std::nullopt;
+}
+
+std::optional<std::string> Resources::ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
     if (!in)
         return std::nullopt;
     std::ostringstream text;

@@ -18,6 +18,7 @@ struct TemplateState {
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> registered;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> files;
     std::function<int(std::string_view)> layerResolver;
+    std::filesystem::path extraFolder;
 
     static TemplateState& Get() {
         static TemplateState state;
@@ -231,14 +232,10 @@ std::shared_ptr<const Template> Templates::Find(std::string_view path) {
         return it->second;
     if (auto it = state.files.find(path); it != state.files.end())
         return it->second;
-    if (path.empty())
-        return nullptr;
-    // A template file is JSON: prefer path.json over a table of the same name.
-    auto file = Resources::Find(std::filesystem::path(std::string(path)).has_extension() ? std::string(path)
-                                                                                         : std::string(path) + ".json");
+    const auto file = FindFile(path);
     if (!file)
         return nullptr;
-    const auto text = Resources::LoadText(file->lexically_relative(Resources::Root()).generic_string());
+    const auto text = Resources::ReadFile(*file);
     if (!text)
         return nullptr;
     std::string error;
@@ -258,5 +255,25 @@ Ref<SceneObject> Templates::Instantiate(std::string_view path, Transform* parent
 }
 
 void Templates::ClearFileCache() { TemplateState::Get().files.clear(); }
+
+void Templates::SetExtraFolder(std::filesystem::path folder) {
+    TemplateState& state = TemplateState::Get();
+    state.extraFolder = std::move(folder);
+    state.files.clear();
+}
+
+const std::filesystem::path& Templates::extraFolder() { return TemplateState::Get().extraFolder; }
+
+std::optional<std::filesystem::path> Templates::FindFile(std::string_view path) {
+    if (path.empty())
+        return std::nullopt;
+    // A template file is JSON: prefer path.json over a table of the same name.
+    const std::string name =
+        std::filesystem::path(std::string(path)).has_extension() ? std::string(path) : std::string(path) + ".json";
+    if (auto file = Resources::Find(name))
+        return file;
+    const auto& extra = TemplateState::Get().extraFolder;
+    return extra.empty() ? std::nullopt : Resources::FindUnder(extra, name);
+}
 
 } // namespace Engine

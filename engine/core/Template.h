@@ -18,8 +18,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,6 +103,14 @@ public:
     static Ref<SceneObject> Instantiate(std::string_view path, Transform* parent = nullptr);
     // Forgets templates read from files (they are read again on next use).
     static void ClearFileCache();
+
+    // A folder laid out like the resources, searched for the template files the resources lack:
+    // a level kept in its own folder may bring its own bullets. Empty: none (the default).
+    // Setting it forgets the templates read from files.
+    static void SetExtraFolder(std::filesystem::path folder);
+    static const std::filesystem::path& extraFolder();
+    // The template file a path names: under the resources, else under the extra folder.
+    static std::optional<std::filesystem::path> FindFile(std::string_view path);
 };
 
 } // namespace Engine

@@ -5,6 +5,7 @@
 
 #include "TableText.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Template.h"
 #include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ using TestSupport::Crlf;
 using TestSupport::kBulletHeader;
 using TestSupport::kSpawnHeader;
 
-// A resources folder of its own per test: <root>/Tables and <root>/Templates/Bullets/Small.json.
+// A level folder of its own per test, <root>/Tables, which brings its own bullet template
+// Templates/Bullets/Small.json; the game's resources root stays as it is.
 class TableCheckTest : public TestSupport::WorldFixture {
 protected:
     void SetUp() override {
@@ -36,9 +38,8 @@ protected:
         root = fs::temp_directory_path() / ("zibber-check-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
-        fs::create_directories(root / "Tables");
-        fs::create_directories(root / "Templates/Bullets");
-        Write("Templates/Bullets/Small.json", R"({"name": "Small"})");
+        fs::create_directories(root / "Tables/Templates/Bullets");
+        Write("Tables/Templates/Bullets/Small.json", R"({"name": "Small"})");
         previousRoot = Engine::Resources::Root();
     }
     void TearDown() override {
@@ -221,9 +222,33 @@ TEST_F(TableCheckTest, RefusedTablesSayWhy) {
         << ::testing::PrintToString(Lines(report));
 }
 
+// A level kept in its own folder finds its bullets as `zibber sim --tables` plays them: the game's
+// resources first, then the folder's own templates; one that does not read is named as such.
+TEST_F(TableCheckTest, ALevelInItsOwnFolderUsesTheGamesTemplatesThenItsOwn) {
+    Engine::Resources::SetRoot(ZIBBER_RESOURCES_DIR);
+    fs::remove_all(root / "Tables/Templates");
+    fs::create_directories(root / "Tables/Templates/Level");
+    Write("Tables/Templates/Level/Own.json", R"({"name": "Own", "layer": "Bullet"})");
+    Write("Tables/Templates/Level/Broken.json", R"({"layer": 1e300})");
+    WriteTables({"1,1,0,0,5,0,0,0,0,2,0,180,0,4,Templates/Bullets/Small", // the game's
+                 "2,1,0,0,5,0,0,0,0,2,0,180,0,4,Templates/Level/Own",     // the level's own
+                 "3,1,0,0,5,0,0,0,0,2,0,180,0,4,Templates/Level/Broken"},
+                {"1,1,0,0,0,0,"});
+    const auto report = TableCheck::Check(root / "Tables");
+    Engine::Resources::SetRoot(previousRoot);
+    EXPECT_TRUE(Has(report, "BulletData.csv", 4, "bullet template \"Templates/Level/Broken\" is malformed ("))
+        << ::testing::PrintToString(Lines(report));
+    EXPECT_TRUE(Has(report, "BulletData.csv", 4, "\"layer\" 1e+300 does not fit"));
+    EXPECT_EQ(report.problems.size(), 1u) << ::testing::PrintToString(Lines(report));
+    EXPECT_TRUE(Engine::Templates::extraFolder().empty()) << "the lookup is put back";
+}
+
 // The level the game ships loads whole: no failed row, no missing volley or template.
 TEST(ShippedLevelTest, ChecksClean) {
+    const fs::path previousRoot = Engine::Resources::Root();
+    Engine::Resources::SetRoot(ZIBBER_RESOURCES_DIR);
     const auto report = TableCheck::Check(fs::path(ZIBBER_RESOURCES_DIR) / "Tables");
+    Engine::Resources::SetRoot(previousRoot);
     std::ostringstream out;
     TableCheck::Print(report, out);
     EXPECT_TRUE(report.ok()) << out.str();
