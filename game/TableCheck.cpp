@@ -74,8 +74,22 @@ struct RootOverride {
     std::filesystem::path previous;
 };
 
+// JSON text of a value; bytes that are not UTF-8 show as U+FFFD instead of failing the dump.
+std::string Json(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string Quote(std::string_view text) {
-    return nlohmann::json(std::string(text)).dump();
+    return Json(std::string(text));
+}
+
+bool IsUtf8(std::string_view text) {
+    try {
+        (void)nlohmann::json(std::string(text)).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
 }
 
 // The number inside "<label>[" ... "]" of a log line, if there is one.
@@ -145,6 +159,20 @@ void ExplainRefusedLoad(TableCheck::Report& report, const TableRun& run, std::sp
     Add(report, run.file, 1, message);
 }
 
+// Reports the header names and cells that are not UTF-8 text, each on its line.
+void ReportNonUtf8Cells(TableCheck::Report& report, const std::string& file, const Tolvan::CSVData& csv) {
+    for (int line = 0; line < csv.GetLineCount(); ++line) {
+        for (int column = 0; column < csv.columnCount(); ++column) {
+            const auto& cell = csv.GetString(line, column);
+            if (!cell || IsUtf8(*cell))
+                continue;
+            Add(report, file, line + 1,
+                (line == 0 ? "header name " + Quote(*cell) : CellText(csv, 0, column) + " cell " + Quote(*cell)) +
+                    " is not UTF-8 text (bad bytes shown as U+FFFD)");
+        }
+    }
+}
+
 // Reports the cells that did not read as numbers, from the reader's log lines of one row.
 void ReportCellFailures(TableCheck::Report& report, const std::string& file, const Tolvan::CSVData& csv,
                         int line, const std::vector<std::string>& log) {
@@ -188,6 +216,7 @@ template <class Row, class Load> void RunTable(TableCheck::Report& report, Table
             if (blank)
                 Add(report, run.file, line + 1, "blank line: it loads as a row of zeros");
         }
+        ReportNonUtf8Cells(report, run.file, csv);
         return Row::PrecacheData(csv);
     };
     run.loaded = Row::LoadData(run.text, parser, precache);
@@ -332,18 +361,23 @@ int TableCheck::Dump(const std::filesystem::path& file, std::ostream& out, std::
     // One compact line per grid line keeps a table readable; the whole is still one JSON value.
     out << "{\n";
     for (auto it = head.begin(); it != head.end(); ++it)
-        out << "  " << nlohmann::json(it.key()).dump() << ": " << it.value().dump() << ",\n";
+        out << "  " << Quote(it.key()) << ": " << Json(it.value()) << ",\n";
+    // Cells that are not UTF-8 show with U+FFFD and are listed by file line (1-based) and column.
+    nlohmann::json notUtf8 = nlohmann::json::array();
     out << "  \"grid\": [";
     for (int line = 0; line < csv.gridLineCount(); ++line) {
         nlohmann::json cells = nlohmann::json::array();
         for (int column = 0; column < csv.columnCount(); ++column) {
             const auto& cell = csv.GetString(line, column);
             cells.push_back(cell ? nlohmann::json(*cell) : nlohmann::json(nullptr));
+            if (cell && !IsUtf8(*cell))
+                notUtf8.push_back({{"line", line + 1}, {"column", column}});
         }
-        out << (line == 0 ? "\n    " : ",\n    ") << cells.dump();
+        out << (line == 0 ? "\n    " : ",\n    ") << Json(cells);
     }
     out << (csv.gridLineCount() > 0 ? "\n  ],\n" : "],\n");
-    out << "  \"log\": " << nlohmann::json(LogCapture::Take()).dump() << "\n}\n";
+    out << "  \"notUtf8\": " << notUtf8.dump() << ",\n";
+    out << "  \"log\": " << Json(LogCapture::Take()) << "\n}\n";
     return parsed ? 0 : 1;
 }
 

@@ -191,6 +191,33 @@ TEST_F(TableCheckTest, EveryFaultIsReportedOnItsLine) {
     EXPECT_NE(out.str().find("14 problems\n"), std::string::npos);
 }
 
+// Bytes that are not UTF-8, in a header name, a number cell or a "BulletResource", are named on
+// their line; the dump shows them as U+FFFD and lists where they are.
+TEST_F(TableCheckTest, TextThatIsNotUtf8IsNamedOnItsLine) {
+    const std::string bad = "\xff\xfe";
+    const std::string shown = "\xef\xbf\xbd\xef\xbf\xbd"; // U+FFFD twice
+    Write("Tables/BulletData.csv",
+          Crlf({std::string(kBulletHeader) + ",Note" + bad, "1,1,1,5,0,0,0,0,0,2,0,180,0,4" + bad + ",Templates/Bullets/Small,",
+                "2,1,1,5,0,0,0,0,0,2,0,180,0,4,Templates/" + bad + ","}));
+    Write("Tables/SpawnData.csv", Crlf({kSpawnHeader, "1,1,0,0,0,0,"}));
+    const auto report = TableCheck::Check(root / "Tables");
+    EXPECT_TRUE(Has(report, "BulletData.csv", 1, "header name \"Note" + shown + "\" is not UTF-8 text"))
+        << ::testing::PrintToString(Lines(report));
+    EXPECT_TRUE(Has(report, "BulletData.csv", 2, "\"LifeTime\" cell \"4" + shown + "\" is not UTF-8 text"));
+    EXPECT_TRUE(Has(report, "BulletData.csv", 2, "\"LifeTime\" cell \"4" + shown + "\" is not a number"));
+    EXPECT_TRUE(Has(report, "BulletData.csv", 3, "\"BulletResource\" cell \"Templates/" + shown + "\" is not UTF-8"));
+    EXPECT_TRUE(Has(report, "BulletData.csv", 3, "bullet template \"Templates/" + shown + "\" does not exist"));
+    EXPECT_EQ(report.problems.size(), 5u) << ::testing::PrintToString(Lines(report));
+
+    std::ostringstream out, err;
+    EXPECT_EQ(TableCheck::Dump(root / "Tables/BulletData.csv", out, err), 0);
+    const auto json = nlohmann::json::parse(out.str());
+    EXPECT_TRUE(json["columnIndex"].contains("Note" + shown));
+    EXPECT_EQ(json["grid"][1][13], "4" + shown);
+    EXPECT_EQ(json["notUtf8"], nlohmann::json::parse(R"([{"line": 1, "column": 15}, {"line": 2, "column": 13},
+                                                         {"line": 3, "column": 14}])"));
+}
+
 TEST_F(TableCheckTest, RefusedTablesSayWhy) {
     // A missing column (every one named), LF line breaks, and a missing file.
     Write("Tables/BulletData.csv", Crlf({"Key,Group,isCircle,Pos_X,Pos_Y,MoveSpeed,RandomSpeed,MoveDirection,"
