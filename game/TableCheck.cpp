@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -130,33 +131,37 @@ void Add(TableCheck::Report& report, const std::string& file, int line, std::str
     report.problems.push_back({file, line, std::move(message)});
 }
 
-// Why a table text gave an empty table: an empty file, a header the reader cannot index, or
-// columns the row class needs that the header lacks.
+std::string MissingMessage(const std::filesystem::path& folder) {
+    return "missing in " + folder.generic_string() + ": the table stays empty";
+}
+
+// What a header cell that is not `name` may have been meant as: `name` behind a byte-order mark,
+// or in other letter case or with spaces around it. Empty when it looks like another column, or
+// is `name` itself: the last header cell, which the reader leaves unnamed without a CR.
+std::string LookAlike(std::string_view cell, std::string_view name) {
+    if (cell == name)
+        return {};
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (cell.substr(0, kByteOrderMark.size()) == kByteOrderMark && cell.substr(kByteOrderMark.size()) == name)
+        return Quote(name) + " behind a byte-order mark (save the file as UTF-8 without BOM)";
+    const std::size_t first = cell.find_first_not_of(" \t");
+    const std::size_t last = cell.find_last_not_of(" \t");
+    const std::string_view trimmed = first == std::string_view::npos ? std::string_view() : cell.substr(first, last - first + 1);
+    const bool sameLetters =
+        trimmed.size() == name.size() && std::equal(trimmed.begin(), trimmed.end(), name.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    if (!sameLetters)
+        return {};
+    return Quote(cell) + (trimmed.size() == cell.size() ? " (names are case-sensitive)" : " (names are not trimmed)");
+}
+
+// Reports why a table text gave an empty table; a missing file is reported by the caller.
 void ExplainRefusedLoad(TableCheck::Report& report, const TableRun& run, std::span<const char* const> names) {
-    if (!run.text || run.text->empty()) {
-        Add(report, run.file, 0, "the file is empty: the table stays empty");
+    if (!run.text)
         return;
-    }
-    LogCapture capture;
-    Tolvan::CSVData csv;
-    if (!csv.ParseCSV(*run.text)) {
-        for (const auto& line : LogCapture::Take()) {
-            const std::size_t cut = line.find("table = [], ");
-            Add(report, run.file, 1,
-                "the header cannot be read: " + (cut == std::string::npos ? line : line.substr(cut + 12)));
-        }
-        return;
-    }
-    std::string missing;
-    for (const char* name : names) {
-        int index = -1;
-        if (!csv.TryParseColumnIndex(name, index))
-            missing += (missing.empty() ? "" : ", ") + Quote(name);
-    }
-    std::string message = "precache failed: the header lacks " + missing + "; the table stays empty";
-    if (run.text->find('\r') == std::string::npos)
-        message += " (the file has LF line breaks: the reader needs CRLF, or the last column has no name)";
-    Add(report, run.file, 1, message);
+    for (TableCheck::Problem& problem : TableCheck::WhyRefused(run.file, run.text, names, {}))
+        report.problems.push_back(std::move(problem));
 }
 
 // Reports the header names and cells that are not UTF-8 text, each on its line.
@@ -331,6 +336,52 @@ void CheckTemplates(TableCheck::Report& report, const TableRun& run, const std::
 
 } // namespace
 
+std::vector<TableCheck::Problem> TableCheck::WhyRefused(const std::string& file, const std::optional<std::string>& text,
+                                                        std::span<const char* const> columns,
+                                                        const std::filesystem::path& folder) {
+    if (!text)
+        return {{file, 0, MissingMessage(folder)}};
+    if (text->empty())
+        return {{file, 0, "the file is empty: the table stays empty"}};
+    std::vector<Problem> problems;
+    LogCapture capture;
+    Tolvan::CSVData csv;
+    if (!csv.ParseCSV(*text)) {
+        for (const auto& line : LogCapture::Take()) {
+            const std::size_t cut = line.find("table = [], ");
+            problems.push_back(
+                {file, 1, "the header cannot be read: " + (cut == std::string::npos ? line : line.substr(cut + 12))});
+        }
+        return problems;
+    }
+    std::string missing;
+    std::string expected;
+    for (const char* name : columns) {
+        expected += (expected.empty() ? "" : ",") + std::string(name);
+        int index = -1;
+        if (csv.TryParseColumnIndex(name, index))
+            continue;
+        missing += (missing.empty() ? "" : ", ") + Quote(name);
+        for (int column = 0; column < csv.columnCount(); ++column) {
+            const auto& cell = csv.GetString(0, column);
+            const std::string lookAlike = cell ? LookAlike(*cell, name) : std::string();
+            if (!lookAlike.empty()) {
+                missing += " (it has " + lookAlike + ")";
+                break;
+            }
+        }
+    }
+    LogCapture::Take();
+    if (missing.empty())
+        return problems;
+    std::string message = "precache failed: the header lacks " + missing + "; it must name the columns " +
+                          expected + "; the table stays empty";
+    if (text->find('\r') == std::string::npos)
+        message += " (the file has LF line breaks: the reader needs CRLF, or the last column has no name)";
+    problems.push_back({file, 1, message});
+    return problems;
+}
+
 int TableCheck::Dump(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
@@ -387,6 +438,13 @@ TableCheck::Report TableCheck::Check(const std::filesystem::path& tablesDir) {
     if (dir.filename().empty())
         dir = dir.parent_path();
 
+    std::error_code missingDir;
+    if (!std::filesystem::is_directory(dir, missingDir)) {
+        Add(report, dir.generic_string(), 0,
+            "no such folder: expected a folder holding " + std::string(kBulletFile) + " and " + kSpawnFile);
+        return report;
+    }
+
     TableRun bullets{kBulletFile, {}, false, {}, {}};
     TableRun spawns{kSpawnFile, {}, false, {}, {}};
     {
@@ -396,7 +454,7 @@ TableCheck::Report TableCheck::Check(const std::filesystem::path& tablesDir) {
     }
     for (TableRun* run : {&bullets, &spawns}) {
         if (!run->text)
-            Add(report, run->file, 0, "missing in " + dir.generic_string() + ": the table stays empty");
+            Add(report, run->file, 0, MissingMessage(dir));
         else if (!run->text->empty() && run->text->back() != '\n')
             report.notes.push_back(run->file + " has no final line break");
     }

@@ -228,9 +228,28 @@ TEST_F(TableCheckTest, RefusedTablesSayWhy) {
     EXPECT_TRUE(Has(report, "BulletData.csv", 1,
                     "lacks \"PosRandomX_Min\", \"PosRandomX_Max\", \"PosRandomY_Min\", \"PosRandomY_Max\";"))
         << ::testing::PrintToString(Lines(report));
-    EXPECT_TRUE(
-        Has(report, "SpawnData.csv", 1, "lacks \"RandomGroupID\"; the table stays empty (the file has LF"));
+    EXPECT_TRUE(Has(report, "SpawnData.csv", 1,
+                    "lacks \"RandomGroupID\"; it must name the columns "
+                    "key,GroupID,SpawnTiming,LoopInterval,LoopEnd,LoopAngleAdder,RandomGroupID; "
+                    "the table stays empty (the file has LF"));
     EXPECT_EQ(report.problems.size(), 2u) << ::testing::PrintToString(Lines(report));
+
+    // A name behind a byte-order mark, in other letter case or with spaces is named as such. (The
+    // reader drops a mark at the start of the text; one further in stays, as from joined files.)
+    Write("Tables/SpawnData.csv", Crlf({"GroupID,\xEF\xBB\xBFkey,SpawnTiming,LoopInterval,LoopEnd,LoopAngleAdder,RandomGroupID",
+                                        "1,1,0,0,0,0,"}));
+    Write("Tables/BulletData.csv", Crlf({"Key,group, isCircle,Pos_X,Pos_Y,PosRandomX_Min,PosRandomX_Max,PosRandomY_Min,"
+                                         "PosRandomY_Max,MoveSpeed,RandomSpeed,MoveDirection,RandomDirection,LifeTime,"
+                                         "BulletResource"}));
+    report = TableCheck::Check(root / "Tables");
+    EXPECT_EQ(report.problems.size(), 2u) << ::testing::PrintToString(Lines(report));
+    EXPECT_TRUE(Has(report, "SpawnData.csv", 1,
+                    "lacks \"key\" (it has \"key\" behind a byte-order mark (save the file as UTF-8 without BOM)); "
+                    "it must name the columns key,GroupID,"))
+        << ::testing::PrintToString(Lines(report));
+    EXPECT_TRUE(Has(report, "BulletData.csv", 1,
+                    "lacks \"Group\" (it has \"group\" (names are case-sensitive)), \"isCircle\" (it has "
+                    "\" isCircle\" (names are not trimmed)); it must name the columns Key,Group,isCircle,"));
 
     Write("Tables/SpawnData.csv", Crlf({"key,GroupID,key,LoopInterval", "1,1,0,0"}));
     fs::remove(root / "Tables/BulletData.csv");
@@ -243,6 +262,15 @@ TEST_F(TableCheckTest, RefusedTablesSayWhy) {
     report = TableCheck::Check(root / "Tables");
     EXPECT_TRUE(Has(report, "SpawnData.csv", 0, "the file is empty"))
         << ::testing::PrintToString(Lines(report));
+    // A missing file is reported once, not also as empty.
+    EXPECT_EQ(report.problems.size(), 2u) << ::testing::PrintToString(Lines(report));
+
+    // A folder that is not there is one problem.
+    report = TableCheck::Check(root / "Nowhere");
+    ASSERT_EQ(report.problems.size(), 1u) << ::testing::PrintToString(Lines(report));
+    EXPECT_EQ(report.problems[0].file, (root / "Nowhere").generic_string());
+    EXPECT_EQ(report.problems[0].message,
+              "no such folder: expected a folder holding BulletData.csv and SpawnData.csv");
     Write("Tables/SpawnData.csv", Crlf({kSpawnHeader}));
     report = TableCheck::Check(root / "Tables");
     EXPECT_TRUE(Has(report, "SpawnData.csv", 0, "no rows: every run ends at once"))
