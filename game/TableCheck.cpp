@@ -343,21 +343,27 @@ std::vector<TableCheck::Problem> TableCheck::WhyRefused(const std::string& file,
         return {{file, 0, MissingMessage(folder)}};
     if (text->empty())
         return {{file, 0, "the file is empty: the table stays empty"}};
+    std::string expected;
+    for (const char* name : columns)
+        expected += (expected.empty() ? "" : ",") + std::string(name);
     std::vector<Problem> problems;
     LogCapture capture;
     Tolvan::CSVData csv;
     if (!csv.ParseCSV(*text)) {
-        for (const auto& line : LogCapture::Take()) {
+        for (std::string line : LogCapture::Take()) {
             const std::size_t cut = line.find("table = [], ");
-            problems.push_back(
-                {file, 1, "the header cannot be read: " + (cut == std::string::npos ? line : line.substr(cut + 12))});
+            if (cut != std::string::npos)
+                line.erase(0, cut + 12);
+            for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
+                line.replace(at, 1, ", ");
+            problems.push_back({file, 1,
+                                "the header cannot be read: " + line + "; it must name the columns " + expected +
+                                    ", each once; the table stays empty"});
         }
         return problems;
     }
     std::string missing;
-    std::string expected;
     for (const char* name : columns) {
-        expected += (expected.empty() ? "" : ",") + std::string(name);
         int index = -1;
         if (csv.TryParseColumnIndex(name, index))
             continue;

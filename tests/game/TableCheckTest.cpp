@@ -256,7 +256,13 @@ TEST_F(TableCheckTest, RefusedTablesSayWhy) {
     report = TableCheck::Check(root / "Tables");
     EXPECT_TRUE(Has(report, "BulletData.csv", 0, "missing in")) << ::testing::PrintToString(Lines(report));
     EXPECT_TRUE(
-        Has(report, "SpawnData.csv", 1, "the header cannot be read: ColName = [key], ColIndex = [2]"));
+        Has(report, "SpawnData.csv", 1, "the header cannot be read: ColName = [key], ColIndex = [2]"))
+        << ::testing::PrintToString(Lines(report));
+    EXPECT_TRUE(Has(report, "SpawnData.csv", 1,
+                    "; it must name the columns key,GroupID,SpawnTiming,LoopInterval,LoopEnd,LoopAngleAdder,"
+                    "RandomGroupID, each once; the table stays empty"));
+    for (const auto& problem : report.problems)
+        EXPECT_EQ(problem.message.find('\n'), std::string::npos) << "one line per problem: " << problem.message;
 
     Write("Tables/SpawnData.csv", "");
     report = TableCheck::Check(root / "Tables");
