@@ -444,10 +444,11 @@ TableCheck::Report TableCheck::Check(const std::filesystem::path& tablesDir) {
     if (dir.filename().empty())
         dir = dir.parent_path();
 
-    std::error_code missingDir;
-    if (!std::filesystem::is_directory(dir, missingDir)) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error)) {
         Add(report, dir.generic_string(), 0,
-            "no such folder: expected a folder holding " + std::string(kBulletFile) + " and " + kSpawnFile);
+            std::string(std::filesystem::exists(dir, error) ? "not a folder" : "no such folder") +
+                ": expected a folder holding " + kBulletFile + " and " + kSpawnFile);
         return report;
     }
 

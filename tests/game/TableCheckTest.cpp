@@ -277,6 +277,9 @@ TEST_F(TableCheckTest, RefusedTablesSayWhy) {
     EXPECT_EQ(report.problems[0].file, (root / "Nowhere").generic_string());
     EXPECT_EQ(report.problems[0].message,
               "no such folder: expected a folder holding BulletData.csv and SpawnData.csv");
+    report = TableCheck::Check(root / "Tables/SpawnData.csv");
+    ASSERT_EQ(report.problems.size(), 1u) << ::testing::PrintToString(Lines(report));
+    EXPECT_EQ(report.problems[0].message, "not a folder: expected a folder holding BulletData.csv and SpawnData.csv");
     Write("Tables/SpawnData.csv", Crlf({kSpawnHeader}));
     report = TableCheck::Check(root / "Tables");
     EXPECT_TRUE(Has(report, "SpawnData.csv", 0, "no rows: every run ends at once"))
