@@ -1,5 +1,6 @@
 #include "game/BulletSpawnData.h"
 #include "game/TableColumns.h"
+#include "game/TableNotice.h"
 
 #include "engine/core/Resources.h"
 #include "engine/device/Random.h"
@@ -84,12 +85,13 @@ float WrapAngleAdder(float sum) {
 
 void BulletSpawnData::LoadTable() {
     const auto text = Engine::Resources::LoadText(TABLE_PATH);
-    if (!text) {
+    if (text) {
+        LoadTable(*text);
+    } else {
         Loaded() = true;
         DictionaryData::LoadData(std::nullopt, &BulletSpawnData::ParseData, &BulletSpawnData::PrecacheData);
-        return;
     }
-    LoadTable(*text);
+    TableNotice::AfterLoad(TABLE_PATH, text, ColumnNames(), s_dicData().empty(), "every run ends at once");
 }
 
 bool BulletSpawnData::LoadTable(std::optional<std::string_view> argText) {

@@ -4,6 +4,7 @@
 #include "game/BulletData.h"
 #include "game/BulletSpawnData.h"
 #include "game/GameScene.h"
+#include "game/LevelTemplates.h"
 #include "game/PlayManager.h"
 #include "game/Player.h"
 #include "game/SpawnManager.h"
@@ -200,6 +201,10 @@ int Simulation::Run(const Options& options, std::ostream& out, std::ostream& err
             return 2;
         }
     }
+    // A level in its own folder may bring bullet templates the resources lack.
+    std::optional<LevelTemplates> levelTemplates;
+    if (options.tables)
+        levelTemplates.emplace(*options.tables);
     const std::uint32_t firstSeed = options.seed ? *options.seed : std::random_device{}();
     const int runs = std::max(1, options.runs);
     const int progressEvery = runs >= 20 ? runs / 10 : 0;

@@ -3,6 +3,7 @@
 #include "game/Simulation.h"
 
 #include "engine/core/Resources.h"
+#include "engine/core/Template.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "support/WorldFixture.h"
 
@@ -153,6 +154,26 @@ TEST_F(SimulationTest, TheDodgeBotOutlivesAnIdleHeroUnderAimedFire) {
     const float dodging = Lines(Sim(options)).back()["summary"]["median"].get<float>();
     EXPECT_LT(idle, 3.0f);
     EXPECT_GT(dodging, 10.0f * idle);
+}
+
+// A level kept in its own folder plays with its own bullet templates where the game's
+// resources have none, as `zibber tables check` checks it.
+TEST_F(SimulationTest, ALevelFolderBringsItsOwnBullets) {
+    std::filesystem::create_directories(m_folder / "Templates/Level");
+    std::filesystem::copy_file(std::filesystem::path(ZIBBER_RESOURCES_DIR) / "Templates/Bullets/Small.json",
+                               m_folder / "Templates/Level/Own.json");
+    std::ofstream(m_folder / "BulletData.csv", std::ios::binary)
+        << kBulletHeader << "1,1,0,0,5.5,0,0,0,0,3,0,180,0,1,Templates/Level/Own\r\n"
+        << "2,1,0,2,5.5,0,0,0,0,3,0,180,0,1,Templates/Bullets/Small\r\n";
+    std::ofstream(m_folder / "SpawnData.csv", std::ios::binary) << kSpawnHeader << "1,1,0,0,0,0,\r\n";
+    Simulation::Options options;
+    options.tables = m_folder;
+    options.invincible = true;
+    options.json = true;
+    options.seed = 3;
+    const auto run = Lines(Sim(options))[0];
+    EXPECT_EQ(run["bullets_fired"], 2);
+    EXPECT_TRUE(Engine::Templates::extraFolder().empty()) << "the lookup is put back after the batch";
 }
 
 TEST_F(SimulationTest, UnreadableTablesStopTheBatch) {
