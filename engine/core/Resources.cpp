@@ -73,7 +73,6 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
 }
 
 std::optional<std::string> Resources::ReadFile(const std::filesystem::path& file) { return TextFile::Read(file); }
-}
 
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) { return Templates::Find(path); }
 
