@@ -105,6 +105,25 @@ TEST_F(SecurePrefsTest, TamperedEntriesReadAsAbsentAndAreLoggedOnce) {
     EXPECT_EQ(SecurePrefs::GetInt("COINS", -1), 11);
 }
 
+TEST_F(SecurePrefsTest, ACharacterChangedToAByteOutsideTheAlphabetIsTamperingToo) {
+    // Seal until the stored text holds a '/': a lenient decoder read bytes from 0x80 up as '/'.
+    std::string text;
+    for (int attempt = 0; attempt < 200 && text.find('/') == std::string::npos; ++attempt) {
+        SecurePrefs::SetInt("COINS", 10);
+        text = Stored("COINS");
+    }
+    ASSERT_NE(text.find('/'), std::string::npos);
+    for (const int byte : {0x80, 0xaf, 0xff}) {
+        std::string changed = text;
+        changed[changed.find('/')] = static_cast<char>(byte);
+        Engine::PlayerPrefs::SetString(SecurePrefs::StoredKey("COINS"), changed);
+        EXPECT_EQ(SecurePrefs::GetInt("COINS", -1), -1) << byte;
+        EXPECT_FALSE(SecurePrefs::HasKey("COINS")) << byte;
+    }
+    Engine::PlayerPrefs::SetString(SecurePrefs::StoredKey("COINS"), text);
+    EXPECT_EQ(SecurePrefs::GetInt("COINS", -1), 10);
+}
+
 TEST_F(SecurePrefsOnDiskTest, ValuesLastAcrossRunsUnderTheInstallationKey) {
     SecurePrefs::SetFloat("BEST", 12.75f);
     const std::filesystem::path keyFile = SecurePrefs::KeyFilePath();
