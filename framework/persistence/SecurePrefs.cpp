@@ -3,10 +3,12 @@
 #include "engine/device/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/diagnostics/DebugEmpty.h"
+#include "platform/crypto/AtomicFile.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/KeyFile.h"
 #include "platform/crypto/SecretBox.h"
 
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -58,9 +60,14 @@ std::span<const std::uint8_t> Bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// How long a temporary file beside the key file must lie untouched before it counts as left by
+// a killed writer.
+constexpr std::chrono::seconds kStaleTemporaryAge{60};
+
 void EnsureKey(State& state) {
     if (state.ready)
         return;
+    Platform::RemoveStaleTemporaryFiles(SecurePrefs::KeyFilePath().parent_path(), kStaleTemporaryAge);
     Platform::SecretKey master{};
     try {
         const Platform::KeyFileResult found = Platform::LoadOrCreateKeyFile(SecurePrefs::KeyFilePath());

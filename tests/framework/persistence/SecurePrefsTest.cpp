@@ -12,8 +12,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/crypto/AtomicFile.h"
+
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -152,6 +158,47 @@ TEST_F(SecurePrefsOnDiskTest, ValuesLastAcrossRunsUnderTheInstallationKey) {
         movedAside += entry.path().filename().string().rfind("prefs.key.corrupt-", 0) == 0 ? 1 : 0;
     EXPECT_EQ(movedAside, 1u);
     EXPECT_EQ(LogCount("damaged key file"), 1u);
+}
+
+TEST_F(SecurePrefsOnDiskTest, OpeningRemovesWhatKilledWritersLeftBehind) {
+    // A writer killed while it replaces a file leaves its temporary file beside the target.
+    const auto killedWriterLeftovers = [this] {
+        std::size_t count = 0;
+        for (const std::string& name : Leftovers(folder()))
+            count += name.rfind("saved.bin.tmp-", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    for (int attempt = 0; attempt < 10 && killedWriterLeftovers() == 0; ++attempt) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::vector<std::uint8_t> bytes(4 << 20, 0x5a);
+            for (;;)
+                Platform::WriteFileAtomically(folder() / "saved.bin", bytes);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30 + 7 * attempt));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    ASSERT_GT(killedWriterLeftovers(), 0u);
+    const auto write = [](const std::filesystem::path& path) { std::ofstream(path) << "left"; };
+    write(folder() / "prefs.key.tmp-0123456789abcdef");
+    write(folder() / "notes.tmp-not-a-writers"); // not a name a writer makes
+    std::filesystem::create_directories(folder() / "kept.tmp-00000000000000ff");
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const auto& entry : std::filesystem::directory_iterator(folder()))
+        std::filesystem::last_write_time(entry.path(), longAgo);
+    write(folder() / "busy.tmp-00000000000000aa"); // a writer at work right now
+
+    Engine::PlayerPrefs::Close();
+    OpenStore();
+    SecurePrefs::SetInt("COINS", 3);
+    std::vector<std::string> temporary;
+    for (const std::string& name : Leftovers(folder()))
+        if (name.find(".tmp-") != std::string::npos)
+            temporary.push_back(name);
+    EXPECT_EQ(temporary, (std::vector<std::string>{"busy.tmp-00000000000000aa", "kept.tmp-00000000000000ff",
+                                                   "notes.tmp-not-a-writers"}));
 }
 
 TEST_F(SecurePrefsTest, RacingFirstUsesAgreeOnOneKey) {
