@@ -84,6 +84,7 @@ TEST_F(SecurePrefsTest, TamperedEntriesReadAsAbsentAndAreLoggedOnce) {
     const std::string gems = Stored("GEMS");
 
     // A value copied under another key fails: the key is bound into the seal.
+    ::testing::internal::CaptureStderr();
     Engine::PlayerPrefs::SetString(coins, gems);
     EXPECT_EQ(SecurePrefs::GetInt("COINS", -1), -1);
     EXPECT_EQ(SecurePrefs::GetInt("COINS", -1), -1);
@@ -103,6 +104,10 @@ TEST_F(SecurePrefsTest, TamperedEntriesReadAsAbsentAndAreLoggedOnce) {
     Engine::PlayerPrefs::SetInt(SecurePrefs::StoredKey("GEMS"), 5); // another type in the engine's store
     EXPECT_EQ(SecurePrefs::GetInt("GEMS", -1), -1);
     EXPECT_EQ(LogCount("SecurePrefs.Get(GEMS)"), 1u);
+    // The player hears of it once, whichever values fail.
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find("COINS failed its check"), std::string::npos) << told;
 
     // The intact original is accepted again, and a new write replaces the damage.
     Engine::PlayerPrefs::SetString(SecurePrefs::StoredKey("GEMS"), gems);
@@ -151,13 +156,35 @@ TEST_F(SecurePrefsOnDiskTest, ValuesLastAcrossRunsUnderTheInstallationKey) {
     }
     Engine::PlayerPrefs::Close();
     OpenStore();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(SecurePrefs::GetFloat("BEST", -1.0f), -1.0f);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find("key file " + keyFile.string() + " was damaged"), std::string::npos) << told;
     EXPECT_EQ(std::filesystem::file_size(keyFile), 32u);
     std::size_t movedAside = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder()))
         movedAside += entry.path().filename().string().rfind("prefs.key.corrupt-", 0) == 0 ? 1 : 0;
     EXPECT_EQ(movedAside, 1u);
     EXPECT_EQ(LogCount("damaged key file"), 1u);
+
+    // A lost key file is replaced silently by the key file code; the values it sealed are gone.
+    SecurePrefs::SetFloat("BEST", 3.5f);
+    std::filesystem::remove(keyFile);
+    Engine::PlayerPrefs::Close();
+    OpenStore();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(SecurePrefs::GetFloat("BEST", -1.0f), -1.0f);
+    EXPECT_EQ(SecurePrefs::GetFloat("BEST", -1.0f), -1.0f);
+    SecurePrefs::SetFloat("BEST", 4.5f);
+    const std::string lost = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(lost.begin(), lost.end(), '\n'), 1) << lost;
+    EXPECT_NE(lost.find("is not the one that sealed"), std::string::npos) << lost;
+    Engine::PlayerPrefs::Close();
+    OpenStore(); // the new key is the one on record now
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(SecurePrefs::GetFloat("BEST", -1.0f), 4.5f);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(SecurePrefsOnDiskTest, OpeningRemovesWhatKilledWritersLeftBehind) {
@@ -237,7 +264,11 @@ TEST_F(SecurePrefsTest, RacingFirstUsesAgreeOnOneKey) {
 TEST_F(SecurePrefsTest, WithoutAKeyFileValuesLastForTheRun) {
     std::filesystem::create_directories(SecurePrefs::KeyFilePath()); // a folder where the file belongs
     SecurePrefs::Reset();
+    ::testing::internal::CaptureStderr();
     SecurePrefs::SetInt("RUN_ONLY", 4);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find("last until the game closes"), std::string::npos) << told;
     EXPECT_EQ(SecurePrefs::GetInt("RUN_ONLY"), 4);
     EXPECT_EQ(LogCount("protected values last for this run only"), 1u);
 }
