@@ -160,11 +160,13 @@ bool SameTree(const Json& a, const Json& b) {
         return true;
     }
     case Json::value_t::object: {
-        if (a.size() != b.size())
-            return false;
-        for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
-            if (x.key() != y.key() || !SameTree(x.value(), y.value()))
+        // Only the fields both sides hold must agree: a record saved before a field was added
+        // (the reader defaulted it) or after one was dropped (the reader ignored it) still reads.
+        for (auto x = a.begin(); x != a.end(); ++x) {
+            const auto y = b.find(x.key());
+            if (y != b.end() && !SameTree(x.value(), *y))
                 return false;
+        }
         return true;
     }
     default:

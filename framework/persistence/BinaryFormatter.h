@@ -89,7 +89,8 @@ Json ReadCborTree(std::span<const std::uint8_t> bytes);
 
 // Whether two trees are the same value of the same kinds: integers equal whether read signed or
 // unsigned, floats equal as numbers (NaN equal to NaN), never an integer equal to a float or a
-// bool equal to a number; objects with the same keys.
+// bool equal to a number; objects agree on every key both hold (a field added or dropped since
+// the value was saved is no mismatch).
 bool SameTree(const Json& a, const Json& b);
 
 // A converter casts a float straight to an integer field, which is undefined for a value outside

@@ -108,6 +108,15 @@ struct Tally {
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Tally, count, share, level)
 
+// A record whose reader defaults the fields a saved value lacks.
+struct Evolving {
+    std::int32_t count = 0;
+    float share = 0.0f;
+    std::uint8_t level = 7;
+    bool operator==(const Evolving&) const = default;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Evolving, count, share, level)
+
 enum class Mode { OFF = 0, ON = 1 };
 
 TEST_F(SerializerTest, ANumberOfAnotherKindOrOneThatDoesNotFitIsAFailure) {
@@ -144,6 +153,15 @@ TEST_F(SerializerTest, ANumberOfAnotherKindOrOneThatDoesNotFitIsAFailure) {
         EXPECT_EQ(ReadLogged<Tally>(Cbor(changed), Tally{}, logged), Tally{}) << changed.dump();
         EXPECT_EQ(logged, 1u) << changed.dump();
     }
+
+    // A record saved by a version with a field more, or one less (its reader defaults it), reads.
+    Json older = tally;
+    older.erase("level");
+    EXPECT_EQ(ReadLogged<Evolving>(Cbor(older), Evolving{}, logged), (Evolving{3, 0.25f, 7}));
+    Json newer = tally;
+    newer["added"] = "later";
+    EXPECT_EQ(ReadLogged<Evolving>(Cbor(newer), Evolving{}, logged), (Evolving{3, 0.25f, 2}));
+    EXPECT_EQ(logged, 0u);
 
     // Exact values of each type still read back.
     EXPECT_EQ(ReadLogged<std::int32_t>(Cbor(Json(-7)), 0, logged), -7);
