@@ -1,0 +1,17 @@
+#pragma once
+// The launch of a throw arc for TransformExtension::CoJumpFor.
+
+namespace Tolvan {
+
+struct JumpData {
+    // fPower: the initial upward speed, distance units per second; fDuration: seconds in the air.
+    constexpr JumpData(float fPower, float fDuration) : m_fPower(fPower), m_fDuration(fDuration) {}
+
+    constexpr float power() const { return m_fPower; }
+    constexpr float duration() const { return m_fDuration; }
+
+    float m_fPower;
+    float m_fDuration;
+};
+
+} // namespace Tolvan
