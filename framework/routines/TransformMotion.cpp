@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace Tolvan {
 
@@ -84,7 +85,8 @@ Routine TransformExtension::CoMoveTo(Ref<Transform> transform, Vector3 destinati
     if (live == nullptr)
         co_return;
     const float duration = speed > 0.0f ? Vector3::Distance(live->position(), destination) / speed : 0.0f;
-    co_yield CoMoveFor(transform, destination, duration);
+    Routine move = CoMoveFor(transform, destination, duration);
+    co_yield std::move(move);
 }
 
 Routine TransformExtension::CoMoveFor(Ref<Transform> transform, Vector3 destination, float duration) {
