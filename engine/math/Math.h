@@ -185,7 +185,9 @@ struct Quaternion {
     Quaternion inverse() const { return {-x, -y, -z, w}; }
     constexpr bool operator==(const Quaternion&) const = default;
 
-    static float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static float Dot(const Quaternion& a, const Quaternion& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     // Unit length; the identity for a (near) zero quaternion.
     Quaternion normalized() const {
         const float m = std::sqrt(Dot(*this, *this));
@@ -197,9 +199,9 @@ struct Quaternion {
     static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
         t = Mathf::Clamp01(t);
         const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
-        return Quaternion{a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t, a.z + (sign * b.z - a.z) * t,
-                          a.w + (sign * b.w - a.w) * t}
-            .normalized();
+        const Quaternion blend{a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t,
+                               a.z + (sign * b.z - a.z) * t, a.w + (sign * b.w - a.w) * t};
+        return blend.normalized();
     }
     // The rotation whose forward axis (+z) points along `forward` and whose up axis (+y) lies as
     // near `upwards` as it can. Identity for a zero `forward`; with `upwards` along `forward`

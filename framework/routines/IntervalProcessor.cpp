@@ -21,9 +21,13 @@ void IntervalProcessor::AddProcessor(const EventEx::On<>& action) {
         m_eventProcessors.Add(action);
 }
 
-void IntervalProcessor::RemoveProcessor(const EventEx::On<>& action) { m_eventProcessors.Delete(action); }
+void IntervalProcessor::RemoveProcessor(const EventEx::On<>& action) {
+    m_eventProcessors.Delete(action);
+}
 
-void IntervalProcessor::ClearProcessor() { m_eventProcessors.DeleteAll(); }
+void IntervalProcessor::ClearProcessor() {
+    m_eventProcessors.DeleteAll();
+}
 
 IntervalProcessor* IntervalProcessor::CreateProcessor(Engine::SceneObject* argObject, float argInterval,
                                                       const std::vector<EventEx::On<>>& argActions) {

@@ -8,14 +8,16 @@ namespace Tolvan {
 
 ManagedRoutine::ManagedRoutine() : m_state(std::make_shared<State>()) {}
 
-bool ManagedRoutine::isRunning() const { return m_state->m_isRunning; }
+bool ManagedRoutine::isRunning() const {
+    return m_state->m_isRunning;
+}
 
 Engine::RoutineHandle ManagedRoutine::StartRoutine(Engine::Behaviour* behaviour, Engine::Routine routine,
                                                    const EventEx::On<>& onFinished) {
     if (behaviour == nullptr)
         return {};
-    const Engine::RoutineHandle handle =
-        detail::StartManaged("ManagedRoutine.StartRoutine()", m_state, *behaviour, std::move(routine), onFinished);
+    const Engine::RoutineHandle handle = detail::StartManaged("ManagedRoutine.StartRoutine()", m_state,
+                                                              *behaviour, std::move(routine), onFinished);
     if (handle)
         m_state->m_onFinished = onFinished;
     return handle;

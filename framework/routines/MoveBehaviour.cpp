@@ -7,7 +7,9 @@
 
 namespace Tolvan {
 
-bool MoveBehaviour::isMoving() const { return RoutineBehaviourExtension::IsRunning(m_coMove); }
+bool MoveBehaviour::isMoving() const {
+    return RoutineBehaviourExtension::IsRunning(m_coMove);
+}
 
 void MoveBehaviour::MoveFor(Engine::Vector3 posDest, float fDuration, const EventEx::On<>& onFinished) {
     Restart(m_coMove, TransformExtension::CoMoveFor(transform(), posDest, fDuration), onFinished);
@@ -31,13 +33,20 @@ void MoveBehaviour::RotateFor(Engine::Vector3 vRotate, float fDuration, const Ev
     Restart(m_coRotate, TransformExtension::CoRotateFor(transform(), vRotate, fDuration), onFinished);
 }
 
-void MoveBehaviour::RotateFor(Engine::Quaternion argRotate, float fDuration, const EventEx::On<>& onFinished) {
+void MoveBehaviour::RotateFor(Engine::Quaternion argRotate, float fDuration,
+                              const EventEx::On<>& onFinished) {
     Restart(m_coRotate, TransformExtension::CoRotateFor(transform(), argRotate, fDuration), onFinished);
 }
 
-void MoveBehaviour::StopMove() { RoutineBehaviourExtension::SafeStopCo(this, m_coMove, false); }
-void MoveBehaviour::StopScale() { RoutineBehaviourExtension::SafeStopCo(this, m_coScale, false); }
-void MoveBehaviour::StopRotate() { RoutineBehaviourExtension::SafeStopCo(this, m_coRotate, false); }
+void MoveBehaviour::StopMove() {
+    RoutineBehaviourExtension::SafeStopCo(this, m_coMove, false);
+}
+void MoveBehaviour::StopScale() {
+    RoutineBehaviourExtension::SafeStopCo(this, m_coScale, false);
+}
+void MoveBehaviour::StopRotate() {
+    RoutineBehaviourExtension::SafeStopCo(this, m_coRotate, false);
+}
 
 void MoveBehaviour::Restart(Engine::Ref<RoutineBehaviour>& runner, Engine::Routine routine,
                             const EventEx::On<>& onFinished) {

@@ -19,7 +19,8 @@ public:
     // To a world position, to a transform's position (followed while it moves), or to a
     // transform's position plus an offset, in fDuration seconds of game time.
     void MoveFor(Engine::Vector3 posDest, float fDuration, const EventEx::On<>& onFinished = {});
-    void MoveFor(Engine::Ref<Engine::Transform> tranDest, float fDuration, const EventEx::On<>& onFinished = {});
+    void MoveFor(Engine::Ref<Engine::Transform> tranDest, float fDuration,
+                 const EventEx::On<>& onFinished = {});
     void MoveFor(Engine::Ref<Engine::Transform> tranDest, Engine::Vector3 offset, float fDuration,
                  const EventEx::On<>& onFinished = {});
     // To a uniform local scale.
@@ -35,7 +36,8 @@ public:
 
 private:
     // Stops the runner with finish, then starts `routine` on it.
-    void Restart(Engine::Ref<RoutineBehaviour>& runner, Engine::Routine routine, const EventEx::On<>& onFinished);
+    void Restart(Engine::Ref<RoutineBehaviour>& runner, Engine::Routine routine,
+                 const EventEx::On<>& onFinished);
 
     Engine::Ref<RoutineBehaviour> m_coMove;
     Engine::Ref<RoutineBehaviour> m_coScale;

@@ -16,8 +16,8 @@ void RandomAniPlayer::Start() {
 
 Engine::Routine RandomAniPlayer::CoPlayAfter(float delay) {
     // Named first: GCC 12 destroys a conditional's temporary routine twice inside co_yield.
-    Engine::Routine wait =
-        m_unscaledTime ? RoutineBehaviour::CoWaitForUnscaledSeconds(delay) : RoutineBehaviour::CoWaitForSeconds(delay);
+    Engine::Routine wait = m_unscaledTime ? RoutineBehaviour::CoWaitForUnscaledSeconds(delay)
+                                          : RoutineBehaviour::CoWaitForSeconds(delay);
     co_yield std::move(wait);
     if (Engine::Animator* animator = m_animator.Get())
         animator->enabled(true);

@@ -36,6 +36,8 @@ Engine::Routine RoutineBehaviour::CoWaitForUnscaledSeconds(float seconds) {
     return detail::CoWaitUntil(&Engine::Time::unscaledTimeAsDouble, seconds);
 }
 
-void RoutineBehaviour::OnDisable() { StopCo(false); }
+void RoutineBehaviour::OnDisable() {
+    StopCo(false);
+}
 
 } // namespace Tolvan

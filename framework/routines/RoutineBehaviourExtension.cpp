@@ -5,7 +5,9 @@
 namespace Tolvan {
 
 namespace {
-Engine::SceneObject* ObjectOf(Engine::Component* owner) { return owner != nullptr ? owner->sceneObject() : nullptr; }
+Engine::SceneObject* ObjectOf(Engine::Component* owner) {
+    return owner != nullptr ? owner->sceneObject() : nullptr;
+}
 } // namespace
 
 bool RoutineBehaviourExtension::IsRunning(const Engine::Ref<RoutineBehaviour>& runner) {
@@ -32,13 +34,15 @@ RoutineBehaviour* RoutineBehaviourExtension::SafeRoutineBehaviour(Engine::SceneO
 
 Engine::RoutineHandle RoutineBehaviourExtension::SafeStartCo(Engine::Component* owner,
                                                              Engine::Ref<RoutineBehaviour>& runner,
-                                                             Engine::Routine routine, const EventEx::On<>& onFinished) {
+                                                             Engine::Routine routine,
+                                                             const EventEx::On<>& onFinished) {
     return SafeStartCo(ObjectOf(owner), runner, std::move(routine), onFinished);
 }
 
 Engine::RoutineHandle RoutineBehaviourExtension::SafeStartCo(Engine::SceneObject* owner,
                                                              Engine::Ref<RoutineBehaviour>& runner,
-                                                             Engine::Routine routine, const EventEx::On<>& onFinished) {
+                                                             Engine::Routine routine,
+                                                             const EventEx::On<>& onFinished) {
     RoutineBehaviour* live = SafeRoutineBehaviour(owner, runner);
     return live != nullptr ? live->StartCo(std::move(routine), onFinished) : Engine::RoutineHandle{};
 }
@@ -55,4 +59,3 @@ void RoutineBehaviourExtension::SafeStopCo(Engine::SceneObject* owner, Engine::R
 }
 
 } // namespace Tolvan
-

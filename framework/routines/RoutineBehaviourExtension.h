@@ -16,14 +16,17 @@ public:
 
     // The runner in the field; when it is absent or destroyed, a new RoutineBehaviour added to
     // the owner's scene object, stored in the field. nullptr only for an absent owner. Transient.
-    static RoutineBehaviour* SafeRoutineBehaviour(Engine::Component* owner, Engine::Ref<RoutineBehaviour>& runner);
-    static RoutineBehaviour* SafeRoutineBehaviour(Engine::SceneObject* owner, Engine::Ref<RoutineBehaviour>& runner);
+    static RoutineBehaviour* SafeRoutineBehaviour(Engine::Component* owner,
+                                                  Engine::Ref<RoutineBehaviour>& runner);
+    static RoutineBehaviour* SafeRoutineBehaviour(Engine::SceneObject* owner,
+                                                  Engine::Ref<RoutineBehaviour>& runner);
 
     // StartCo on SafeRoutineBehaviour(owner, runner); none for an absent owner.
     static Engine::RoutineHandle SafeStartCo(Engine::Component* owner, Engine::Ref<RoutineBehaviour>& runner,
                                              Engine::Routine routine, const EventEx::On<>& onFinished = {});
-    static Engine::RoutineHandle SafeStartCo(Engine::SceneObject* owner, Engine::Ref<RoutineBehaviour>& runner,
-                                             Engine::Routine routine, const EventEx::On<>& onFinished = {});
+    static Engine::RoutineHandle SafeStartCo(Engine::SceneObject* owner,
+                                             Engine::Ref<RoutineBehaviour>& runner, Engine::Routine routine,
+                                             const EventEx::On<>& onFinished = {});
 
     // StopCo(bFinished) on SafeRoutineBehaviour(owner, runner): a runner is created even for a stop.
     static void SafeStopCo(Engine::Component* owner, Engine::Ref<RoutineBehaviour>& runner, bool bFinished);

@@ -6,8 +6,8 @@ namespace Tolvan::detail {
 
 void LogBusy(const char* operation, const Engine::Behaviour& behaviour, const RunState& state,
              const Engine::Routine& refused) {
-    DebugEmpty::LogErrorFormat("{0} - busy on [{1}]: routine [{2}] is running, routine [{3}] is not started", operation,
-                               behaviour.name(), state.m_routineName, refused.name());
+    DebugEmpty::LogErrorFormat("{0} - busy on [{1}]: routine [{2}] is running, routine [{3}] is not started",
+                               operation, behaviour.name(), state.m_routineName, refused.name());
 }
 
 Engine::Routine CoWaitUntil(double (*clock)(), float seconds) {

@@ -11,9 +11,9 @@ namespace Tolvan::detail {
 
 // The running routine of a runner.
 struct RunState {
-    Engine::RoutineHandle m_routine;     // none when idle
-    bool m_isRunning = false;            // from the first step until the end or a stop
-    const char* m_routineName = "none";  // of the running routine, for the busy refusal's line
+    Engine::RoutineHandle m_routine;    // none when idle
+    bool m_isRunning = false;           // from the first step until the end or a stop
+    const char* m_routineName = "none"; // of the running routine, for the busy refusal's line
 
     // Back to idle.
     void Clear() {
@@ -65,7 +65,8 @@ Engine::RoutineHandle StartManaged(const char* operation, StatePtr state, Engine
         return {};
     }
     const char* routineName = routine.name();
-    const Engine::RoutineHandle handle = behaviour.StartRoutine(CoManaged(state, std::move(routine), onFinished));
+    const Engine::RoutineHandle handle =
+        behaviour.StartRoutine(CoManaged(state, std::move(routine), onFinished));
     // A routine that ended in its first step has called its handler already: nothing to keep.
     if (handle) {
         state->m_routine = handle;

@@ -28,14 +28,16 @@ public:
 
     // World position, at `speed` units per second: CoMoveFor with the distance over `speed` as
     // its duration (0, so at once, for a speed of 0 or less).
-    static Engine::Routine CoMoveTo(Engine::Ref<Engine::Transform> transform, Engine::Vector3 destination, float speed);
+    static Engine::Routine CoMoveTo(Engine::Ref<Engine::Transform> transform, Engine::Vector3 destination,
+                                    float speed);
     // World position, linear from the start to `destination`.
     static Engine::Routine CoMoveFor(Engine::Ref<Engine::Transform> transform, Engine::Vector3 destination,
                                      float duration);
     // World position, linear toward the destination transform's position plus `offset`, re-read at
     // every step so a moving target is followed. Ends without effect once the destination is gone.
-    static Engine::Routine CoMoveFor(Engine::Ref<Engine::Transform> transform, Engine::Ref<Engine::Transform> destination,
-                                     float duration, Engine::Vector3 offset = Engine::Vector3::zero());
+    static Engine::Routine CoMoveFor(Engine::Ref<Engine::Transform> transform,
+                                     Engine::Ref<Engine::Transform> destination, float duration,
+                                     Engine::Vector3 offset = Engine::Vector3::zero());
     // World position along a throw arc in the x-y plane that lands on `destination` (x and y)
     // after jumpData.duration(), launched upward at jumpData.power(); z stays the start's.
     static Engine::Routine CoJumpFor(Engine::Ref<Engine::Transform> transform, Engine::Vector3 destination,
@@ -49,11 +51,11 @@ public:
     static Engine::Routine CoRotateFor(Engine::Ref<Engine::Transform> transform, Engine::Vector3 destRotation,
                                        float duration);
     // Local rotation, a normalised linear blend of the start and destination rotations.
-    static Engine::Routine CoRotateFor(Engine::Ref<Engine::Transform> transform, Engine::Quaternion destRotation,
-                                       float duration);
+    static Engine::Routine CoRotateFor(Engine::Ref<Engine::Transform> transform,
+                                       Engine::Quaternion destRotation, float duration);
     // Size (x and y) of a UI rectangle, linear per component.
-    static Engine::Routine CoSizingFor(Engine::Ref<Engine::UI::RectTransform> transform, Engine::Vector2 destSize,
-                                       float duration);
+    static Engine::Routine CoSizingFor(Engine::Ref<Engine::UI::RectTransform> transform,
+                                       Engine::Vector2 destSize, float duration);
 };
 
 } // namespace Tolvan

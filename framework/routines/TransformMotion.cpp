@@ -19,7 +19,9 @@ using Engine::Vector3;
 
 namespace {
 
-double Now() { return Engine::Time::timeAsDouble(); }
+double Now() {
+    return Engine::Time::timeAsDouble();
+}
 
 // An Euler angle in degrees brought into -180..180.
 float WrapAngle(float degrees) {
@@ -31,8 +33,7 @@ float WrapAngle(float degrees) {
     return wrapped;
 }
 
-template <class Value>
-Value LerpUnclamped(const Value& from, const Value& to, float t) {
+template <class Value> Value LerpUnclamped(const Value& from, const Value& to, float t) {
     return from + (to - from) * t;
 }
 
@@ -41,7 +42,8 @@ Value LerpUnclamped(const Value& from, const Value& to, float t) {
 // answers the value at t in 0..1. The target is re-resolved at every step, so a target destroyed
 // while it moves ends the routine instead of being written to.
 template <class Target, class Read, class Write, class Destination, class Blend>
-Routine CoBlendFor(Ref<Target> target, float duration, Read read, Write write, Destination destination, Blend blend) {
+Routine CoBlendFor(Ref<Target> target, float duration, Read read, Write write, Destination destination,
+                   Blend blend) {
     Target* live = target.Get();
     auto dest = destination();
     if (live == nullptr || !dest)
@@ -68,15 +70,22 @@ Routine CoBlendFor(Ref<Target> target, float duration, Read read, Write write, D
     }
 }
 
-template <class Value>
-auto Fixed(Value value) {
+template <class Value> auto Fixed(Value value) {
     return [value] { return std::optional<Value>(value); };
 }
 
-Vector3 ReadPosition(const Transform& transform) { return transform.position(); }
-void WritePosition(Transform& transform, Vector3 value) { transform.position(value); }
-Vector3 ReadScale(const Transform& transform) { return transform.localScale(); }
-void WriteScale(Transform& transform, Vector3 value) { transform.localScale(value); }
+Vector3 ReadPosition(const Transform& transform) {
+    return transform.position();
+}
+void WritePosition(Transform& transform, Vector3 value) {
+    transform.position(value);
+}
+Vector3 ReadScale(const Transform& transform) {
+    return transform.localScale();
+}
+void WriteScale(Transform& transform, Vector3 value) {
+    transform.localScale(value);
+}
 
 } // namespace
 
@@ -90,7 +99,8 @@ Routine TransformExtension::CoMoveTo(Ref<Transform> transform, Vector3 destinati
 }
 
 Routine TransformExtension::CoMoveFor(Ref<Transform> transform, Vector3 destination, float duration) {
-    return CoBlendFor(transform, duration, ReadPosition, WritePosition, Fixed(destination), LerpUnclamped<Vector3>);
+    return CoBlendFor(transform, duration, ReadPosition, WritePosition, Fixed(destination),
+                      LerpUnclamped<Vector3>);
 }
 
 Routine TransformExtension::CoMoveFor(Ref<Transform> transform, Ref<Transform> destination, float duration,
@@ -125,7 +135,8 @@ Routine TransformExtension::CoJumpFor(Ref<Transform> transform, Vector3 destinat
         if (live == nullptr)
             co_return;
         const float t = std::min(duration, static_cast<float>(Now() - startTime));
-        live->position({start.x + velocity.x * t, start.y + velocity.y * t + gravity * 0.5f * t * t, start.z});
+        live->position(
+            {start.x + velocity.x * t, start.y + velocity.y * t + gravity * 0.5f * t * t, start.z});
         if (t >= duration)
             co_return;
         co_yield nullptr;
@@ -155,7 +166,8 @@ Routine TransformExtension::CoRotateFor(Ref<Transform> transform, Quaternion des
     return CoBlendFor(transform, duration, read, write, Fixed(destRotation), Quaternion::Lerp);
 }
 
-Routine TransformExtension::CoSizingFor(Ref<Engine::UI::RectTransform> transform, Vector2 destSize, float duration) {
+Routine TransformExtension::CoSizingFor(Ref<Engine::UI::RectTransform> transform, Vector2 destSize,
+                                        float duration) {
     auto read = [](const Engine::UI::RectTransform& target) { return target.sizeDelta(); };
     auto write = [](Engine::UI::RectTransform& target, Vector2 size) { target.sizeDelta(size); };
     return CoBlendFor(transform, duration, read, write, Fixed(destSize), LerpUnclamped<Vector2>);

@@ -241,7 +241,8 @@ TEST_F(CoreTest, ARoutineKnowsTheNameOfTheFunctionThatMadeIt) {
     EXPECT_STREQ(counting.name(), "CountFrames");
     counting.Step();
     EXPECT_STREQ(counting.name(), "CountFrames") << "and keeps it while it runs";
-    EXPECT_STREQ(CoNamedAfterItsText("text").name(), "CoNamedAfterItsText") << "an argument is not taken as the name";
+    EXPECT_STREQ(CoNamedAfterItsText("text").name(), "CoNamedAfterItsText")
+        << "an argument is not taken as the name";
     EXPECT_STREQ(Routine().name(), "none");
 }
 

@@ -8,9 +8,13 @@ namespace {
 using Engine::Quaternion;
 using Engine::Vector3;
 
-void ExpectNear(Vector3 actual, Vector3 expected) { TestSupport::ExpectNear(actual, expected, 1e-5f); }
+void ExpectNear(Vector3 actual, Vector3 expected) {
+    TestSupport::ExpectNear(actual, expected, 1e-5f);
+}
 
-float Length(const Quaternion& q) { return std::sqrt(Quaternion::Dot(q, q)); }
+float Length(const Quaternion& q) {
+    return std::sqrt(Quaternion::Dot(q, q));
+}
 
 TEST(QuaternionTest, LookRotationTurnsForwardOntoTheDirectionWithUpAsNearAsItCan) {
     struct Case {
@@ -18,9 +22,10 @@ TEST(QuaternionTest, LookRotationTurnsForwardOntoTheDirectionWithUpAsNearAsItCan
         Vector3 up;
     };
     const Case cases[] = {
-        {{0, 0, 1}, {0, 1, 0}},   {{1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 1, 0}},
-        {{0, 0, 1}, {0, -1, 0}},  {{0, 0, 1}, {1, 0, 0}},  {{1, 2, 3}, {0, 1, 0}},  {{0, -3, 0.5f}, {0, 0, -1}},
-        {{0, 0, -1}, {-1, 0, 0}}, {{2, 0, 0}, {0, 0, 5}},
+        {{0, 0, 1}, {0, 1, 0}},  {{1, 0, 0}, {0, 1, 0}},      {{0, 0, -1}, {0, 1, 0}},
+        {{-1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {0, -1, 0}},     {{0, 0, 1}, {1, 0, 0}},
+        {{1, 2, 3}, {0, 1, 0}},  {{0, -3, 0.5f}, {0, 0, -1}}, {{0, 0, -1}, {-1, 0, 0}},
+        {{2, 0, 0}, {0, 0, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.forward.x << "," << c.forward.y << "," << c.forward.z);

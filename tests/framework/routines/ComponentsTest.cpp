@@ -29,7 +29,8 @@ using Tolvan::RandomAniPlayer;
 TEST_F(RoutinesTest, IntervalProcessorCallsOnItsFirstFrameThenOncePerIntervalWithoutMakingUpLateCalls) {
     std::vector<int> calledAt;
     auto record = [&] { calledAt.push_back(Time::frameCount()); };
-    IntervalProcessor* processor = IntervalProcessor::CreateProcessor(SceneObject::Create("Interval"), 0.5f, {record});
+    IntervalProcessor* processor =
+        IntervalProcessor::CreateProcessor(SceneObject::Create("Interval"), 0.5f, {record});
     ASSERT_NE(processor, nullptr);
     EXPECT_EQ(processor->interval(), 0.5f);
     Frames(9);
@@ -48,7 +49,8 @@ TEST_F(RoutinesTest, IntervalProcessorOnRealTimeRunsOnWhileTheGameIsPaused) {
     int game = 0;
     int real = 0;
     IntervalProcessor::CreateProcessor(SceneObject::Create("Game"), 0.25f, {[&] { ++game; }});
-    IntervalProcessor* realtime = IntervalProcessor::CreateProcessor(SceneObject::Create("Real"), 0.25f, {[&] { ++real; }});
+    IntervalProcessor* realtime =
+        IntervalProcessor::CreateProcessor(SceneObject::Create("Real"), 0.25f, {[&] { ++real; }});
     realtime->isRealtime(true);
     Time::timeScale(0.0f);
     Frames(8);
@@ -61,7 +63,8 @@ TEST_F(RoutinesTest, IntervalProcessorActionsAreAddedInOrderAndRemovable) {
     std::vector<char> calls;
     const Tolvan::EventEx::On<> a([&] { calls.push_back('a'); });
     const Tolvan::EventEx::On<> b([&] { calls.push_back('b'); });
-    IntervalProcessor* processor = IntervalProcessor::CreateProcessor(SceneObject::Create("P"), 0.125f, {b, nullptr, a});
+    IntervalProcessor* processor =
+        IntervalProcessor::CreateProcessor(SceneObject::Create("P"), 0.125f, {b, nullptr, a});
     processor->AddProcessor(nullptr);
     Frames(1);
     EXPECT_EQ(calls, (std::vector<char>{'b', 'a'}));
@@ -121,7 +124,8 @@ TEST_F(BillboardTest, BillboardCanKeepItsEulerXAngle) {
     billboard->fixRotationX = true;
     Frames(1);
     EXPECT_NEAR(object->transform()->eulerAngles().x, 20.0f, 1e-3f);
-    EXPECT_NEAR(object->transform()->eulerAngles().y, 210.0f, 1e-3f) << "it still turns about y to face the camera";
+    EXPECT_NEAR(object->transform()->eulerAngles().y, 210.0f, 1e-3f)
+        << "it still turns about y to face the camera";
 
     // Without a camera it stays as it is.
     SceneObject* lost = SceneObject::Create("Lost");

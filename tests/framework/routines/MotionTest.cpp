@@ -80,7 +80,8 @@ TEST_F(MotionTest, MoveToDerivesTheDurationFromTheSpeed) {
     EXPECT_EQ(mover->position(), (Vector3{0, 4, 0}));
     EXPECT_FALSE(running());
 
-    EXPECT_FALSE(Start(TransformExtension::CoMoveTo(mover, Vector3{9, 9, 0}, 0.0f))) << "speed 0 jumps at once";
+    EXPECT_FALSE(Start(TransformExtension::CoMoveTo(mover, Vector3{9, 9, 0}, 0.0f)))
+        << "speed 0 jumps at once";
     EXPECT_EQ(mover->position(), (Vector3{9, 9, 0}));
 }
 
@@ -166,7 +167,8 @@ TEST_F(MotionTest, RotateForWithARotationBlendsNormalised) {
     const Quaternion dest = Quaternion::AngleAxis(90.0f, Vector3::forward());
     ASSERT_TRUE(Start(TransformExtension::CoRotateFor(mover, dest, 1.0f)));
     Frames(4);
-    ExpectNear(mover->localRotation() * Vector3::right(), Quaternion::AngleAxis(45.0f, Vector3::forward()) * Vector3::right());
+    ExpectNear(mover->localRotation() * Vector3::right(),
+               Quaternion::AngleAxis(45.0f, Vector3::forward()) * Vector3::right());
     Frames(4);
     EXPECT_EQ(mover->localRotation(), dest);
 }

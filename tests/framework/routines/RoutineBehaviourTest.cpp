@@ -250,7 +250,8 @@ TEST_F(RoutinesTest, RunnerFieldsAreFilledOnFirstUseAndAgainAfterTheRunnerIsDest
     SceneObject* object = SceneObject::Create("Owner");
     Ref<RoutineBehaviour> runner;
     EXPECT_FALSE(RoutineBehaviourExtension::IsRunning(runner));
-    EXPECT_EQ(RoutineBehaviourExtension::SafeRoutineBehaviour(static_cast<SceneObject*>(nullptr), runner), nullptr);
+    EXPECT_EQ(RoutineBehaviourExtension::SafeRoutineBehaviour(static_cast<SceneObject*>(nullptr), runner),
+              nullptr);
 
     // A stop alone creates the runner.
     RoutineBehaviourExtension::SafeStopCo(object, runner, true);

@@ -38,8 +38,10 @@ protected:
         clock = static_cast<SteppedClock*>(Engine::Runtime::SetBackend(std::make_unique<SteppedClock>()));
         Lines().clear();
         Failures().clear();
-        Tolvan::DebugEmpty::SetSink([](Tolvan::LogLevel, std::string_view line) { Lines().emplace_back(line); });
-        Engine::Runtime::SetFailureHandler([](const char* step, std::exception_ptr) { Failures().emplace_back(step); });
+        Tolvan::DebugEmpty::SetSink(
+            [](Tolvan::LogLevel, std::string_view line) { Lines().emplace_back(line); });
+        Engine::Runtime::SetFailureHandler(
+            [](const char* step, std::exception_ptr) { Failures().emplace_back(step); });
     }
     void TearDown() override {
         Tolvan::DebugEmpty::SetSink(nullptr);
