@@ -229,7 +229,7 @@ CommandEntry DeclareController(CLI::App& parent) {
     command->add_option("--drag", options->drag, "Start a run and drag the pad by X Y (base half sizes)")
         ->expected(2)
         ->excludes("--hold")
-        ->check(DecimalNumber(false));
+        ->check(DecimalNumber());
     command->add_option("--frames", options->frames, "Frames to steer for (default 60)")
         ->check(WholeNumber(0, std::numeric_limits<int>::max()));
     command->add_option("--screenshot", options->screenshot,

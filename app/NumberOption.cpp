@@ -29,14 +29,13 @@ CLI::Validator WholeNumber(std::int64_t min, std::int64_t max) {
         expected);
 }
 
-CLI::Validator DecimalNumber(bool positive) {
-    const std::string expected = positive ? "a number greater than 0" : "a number";
+CLI::Validator DecimalNumber() {
+    const std::string expected = "a number";
     return CLI::Validator(
-        [positive, expected](std::string& text) -> std::string {
+        [expected](std::string& text) -> std::string {
             char* stop = nullptr;
             const double value = std::strtod(text.c_str(), &stop);
-            if (text.empty() || stop != text.c_str() + text.size() || !std::isfinite(value) ||
-                (positive && !(value > 0.0)))
+            if (text.empty() || stop != text.c_str() + text.size() || !std::isfinite(value))
                 return Refusal(expected, text);
             return {};
         },

@@ -13,7 +13,7 @@ namespace Zibber::App {
 // \"abc\"").
 CLI::Validator WholeNumber(std::int64_t min, std::int64_t max);
 
-// A finite decimal number; with `positive`, greater than 0.
-CLI::Validator DecimalNumber(bool positive);
+// A finite decimal number.
+CLI::Validator DecimalNumber();
 
 } // namespace Zibber::App

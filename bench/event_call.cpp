@@ -1,6 +1,7 @@
 // Cost of raising an event: EventEx::Type<T>::Call against a plain loop over std::function and
-// against Boost.Signals2, with 1, 10 and 100 handlers; the cost of Add/Delete; and an ObEncFloat
-// change with one observer. "allocs" counts heap allocations per iteration.
+// against Boost.Signals2, with 1, 10 and 100 handlers; the cost of Add/Delete; an ObEncFloat
+// change with one observer, and adding and removing one of its observers. "allocs" counts heap
+// allocations per iteration.
 
 #include "framework/events/EventEx.h"
 #include "framework/events/ObservableType.h"
@@ -118,6 +119,21 @@ void BM_ObEncFloatSet(benchmark::State& state) {
     benchmark::DoNotOptimize(watcher.last);
 }
 BENCHMARK(BM_ObEncFloatSet);
+
+// Add one observer to an ObEncFloat of N observers and remove it again (both take the value's lock).
+void BM_ObserverAddDelete(benchmark::State& state) {
+    std::vector<TimeWatcher> watchers(static_cast<std::size_t>(state.range(0)) + 1);
+    ObservableType::ObEncFloat time(0.0f);
+    for (std::size_t i = 1; i < watchers.size(); ++i)
+        time.AddObserver(EventEx::Bind<&TimeWatcher::OnTime>(&watchers[i]));
+    const std::size_t before = g_allocations.load();
+    for (auto _ : state) {
+        time.AddObserver(EventEx::Bind<&TimeWatcher::OnTime>(&watchers[0]));
+        time.DelObserver(EventEx::Bind<&TimeWatcher::OnTime>(&watchers[0]));
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_ObserverAddDelete)->Arg(1)->Arg(10);
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "game/PlayView.h"
 
+#include "game/SpawnManager.h"
+
 #include "engine/core/Time.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
@@ -126,6 +128,28 @@ bool PlayView::IsSteering(Player::MOVE_DIRECTION direction) const {
     return index >= 0 && index < kDirections && m_held[static_cast<std::size_t>(index)];
 }
 
+void PlayView::Start() {
+    PlayManager::onPlayStarted().Add(Tolvan::EventEx::Bind<&PlayView::OnPlayStarted>(this));
+    SpawnManager::onTimelineEnd().Add(Tolvan::EventEx::Bind<&PlayView::OnTimelineEnd>(this));
+}
+
+void PlayView::OnDestroy() {
+    PlayManager::onPlayStarted().Delete(Tolvan::EventEx::Bind<&PlayView::OnPlayStarted>(this));
+    SpawnManager::onTimelineEnd().Delete(Tolvan::EventEx::Bind<&PlayView::OnTimelineEnd>(this));
+    CachedBehaviour::OnDestroy();
+}
+
+void PlayView::OnPlayStarted() {
+    m_bTableEnded = false;
+}
+
+void PlayView::OnTimelineEnd() {
+    // The spawner says so every frame until the exit; only the end of a run that is still
+    // playing is the run's end.
+    if (PlayManager::playStatus().value() == PLAY_STATUS::PLAYING)
+        m_bTableEnded = true;
+}
+
 void PlayView::Update() {
     // Before and after the start controls: a run may have ended in the physics step, and the
     // controls may start one.
@@ -207,7 +231,7 @@ void PlayView::BuildLabels(PLAY_STATUS status) {
         add(FormatPlayTime(static_cast<float>(PlayManager::playTime())), {0.5f, 0.92f}, 0.06f, kTimeColor);
         break;
     case PLAY_STATUS::RESULT:
-        add("Hit!", {0.5f, 0.80f}, 0.07f, Engine::Color::white());
+        add(m_bTableEnded ? "End of the level" : "Hit!", {0.5f, 0.80f}, 0.07f, Engine::Color::white());
         add("Time" + FormatRecord(m_fLastRecord), {0.5f, 0.72f}, 0.06f, kTimeColor);
         add("Space, Enter or click: play again", {0.5f, 0.66f}, 0.032f, kPromptColor);
         add("Esc: back to the lobby", {0.5f, 0.62f}, 0.032f, kPromptColor);

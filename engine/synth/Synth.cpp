@@ -72,7 +72,8 @@ public:
             break;
         case Waveform::Square: {
             const double duty = std::clamp(static_cast<double>(m_instrument.duty), 0.05, 0.95);
-            value = (m_phase < duty ? 1.0 : -1.0) + PolyBlep(m_phase, step) -
+            // Centred on its mean (2 duty - 1): a narrow pulse would otherwise carry an offset.
+            value = (m_phase < duty ? 1.0 : -1.0) - (2.0 * duty - 1.0) + PolyBlep(m_phase, step) -
                     PolyBlep(std::fmod(m_phase + 1.0 - duty, 1.0), step);
             break;
         }
@@ -124,6 +125,78 @@ double LastHeldEndBeats(const Sequence& sequence) {
     return end;
 }
 
+// Where one note lands in the mix and how loud.
+struct NotePlacement {
+    std::size_t first;  // frame the note starts at
+    std::size_t count;  // frames of its held part and release
+    double held;        // seconds the key is held
+    double amplitude;   // instrument volume x velocity
+    double gains[2];    // per output channel
+};
+
+// The buffer notes are summed into.
+struct MixTarget {
+    std::vector<double>& mix;
+    std::size_t totalFrames;
+    std::size_t channels;
+    double rate;
+    bool loop; // tails past the end wrap to the start; otherwise they are cut
+};
+
+// Per-note working buffers, kept across notes so a render allocates them once.
+struct NoteScratch {
+    std::vector<double> shaped; // oscillator x envelope
+    std::vector<double> levels; // envelope
+};
+
+// Sums one note into the mix with no offset of its own: the oscillator's mean under the envelope
+// (what a narrow pulse, a part cycle of a low note or a short run of noise leaves) is taken out
+// in the envelope's shape, so the note still starts and ends at silence and adds no DC.
+void MixNote(const Instrument& instrument, const Note& note, const NotePlacement& at, std::uint64_t noiseSeed,
+             const MixTarget& target, NoteScratch& scratch) {
+    std::size_t kept = at.count;
+    if (!target.loop)
+        kept = at.first < target.totalFrames ? std::min(at.count, target.totalFrames - at.first) : 0;
+    if (kept == 0)
+        return;
+    scratch.shaped.resize(kept);
+    scratch.levels.resize(kept);
+
+    // A slide is linear in semitones over the held part, so the frequency changes by a constant
+    // ratio per frame: one exponential per note rather than one per sample.
+    const double rate = target.rate;
+    const double startFrequency = 440.0 * std::exp2((note.pitch - 69.0) / 12.0);
+    const double endFrequency = startFrequency * std::exp2(note.slide / 12.0);
+    const double glideFrames = at.held * rate;
+    const double ratio = glideFrames > 0.0 ? std::exp2(note.slide / 12.0 / glideFrames) : 1.0;
+    double frequency = glideFrames > 0.0 ? startFrequency : endFrequency;
+
+    Voice voice(instrument, noiseSeed);
+    double shapedSum = 0.0;
+    double levelSum = 0.0;
+    for (std::size_t i = 0; i < kept; ++i) {
+        const double seconds = i / rate;
+        double now = frequency;
+        if (instrument.vibratoHz > 0.0f)
+            now *= std::exp2(instrument.vibratoDepth * std::sin(kTwoPi * instrument.vibratoHz * seconds) / 12.0);
+        const double level = Level(instrument.envelope, seconds, at.held);
+        const double shaped = voice.Next(now, rate) * level;
+        scratch.shaped[i] = shaped;
+        scratch.levels[i] = level;
+        shapedSum += shaped;
+        levelSum += level;
+        frequency = static_cast<double>(i + 1) < glideFrames ? frequency * ratio : endFrequency;
+    }
+
+    const double offset = levelSum > 0.0 ? shapedSum / levelSum : 0.0;
+    for (std::size_t i = 0; i < kept; ++i) {
+        const double value = (scratch.shaped[i] - offset * scratch.levels[i]) * at.amplitude;
+        const std::size_t frame = (at.first + i) % target.totalFrames;
+        for (std::size_t c = 0; c < target.channels; ++c)
+            target.mix[frame * target.channels + c] += value * at.gains[c];
+    }
+}
+
 } // namespace
 
 float NoteFrequency(float pitch) { return 440.0f * std::exp2((pitch - 69.0f) / 12.0f); }
@@ -171,6 +244,8 @@ PcmBuffer Render(const Sequence& sequence, const Format& format) {
     const auto totalFrames = static_cast<std::size_t>(std::llround(DurationSeconds(sequence) * rate));
     std::vector<double> mix(totalFrames * channels, 0.0);
     const double spb = SecondsPerBeat(sequence);
+    const MixTarget target{mix, totalFrames, channels, rate, sequence.loop};
+    NoteScratch scratch;
 
     for (std::size_t t = 0; t < sequence.tracks.size() && totalFrames > 0; ++t) {
         const Track& track = sequence.tracks[t];
@@ -185,25 +260,8 @@ PcmBuffer Render(const Sequence& sequence, const Format& format) {
             const auto first = static_cast<std::size_t>(std::llround(note.start * spb * rate));
             const auto count = static_cast<std::size_t>(std::ceil((held + Release(instrument.envelope)) * rate));
             std::uint64_t seed = (std::uint64_t{sequence.seed} << 32) ^ (t << 20) ^ n;
-            Voice voice(instrument, SplitMix(seed));
-            const double amplitude = instrument.volume * note.velocity;
-            for (std::size_t i = 0; i < count; ++i) {
-                std::size_t frame = first + i;
-                if (frame >= totalFrames) {
-                    if (!sequence.loop)
-                        break;
-                    frame %= totalFrames;
-                }
-                const double seconds = i / rate;
-                double pitch = note.pitch + note.slide * (held > 0.0 ? std::min(seconds / held, 1.0) : 1.0);
-                if (instrument.vibratoHz > 0.0f)
-                    pitch += instrument.vibratoDepth * std::sin(kTwoPi * instrument.vibratoHz * seconds);
-                const double frequency = 440.0 * std::exp2((pitch - 69.0) / 12.0);
-                const double value =
-                    voice.Next(frequency, rate) * amplitude * Level(instrument.envelope, seconds, held);
-                for (std::size_t c = 0; c < channels; ++c)
-                    mix[frame * channels + c] += value * gains[c];
-            }
+            const NotePlacement placement{first, count, held, instrument.volume * note.velocity, {gains[0], gains[1]}};
+            MixNote(instrument, note, placement, SplitMix(seed), target, scratch);
         }
     }
 

@@ -1,6 +1,5 @@
 #include "framework/base/DelayValue.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace Tolvan {
@@ -14,18 +13,20 @@ std::int64_t DelayValue::LerpValue(std::int64_t iCurValue, std::int64_t iDestVal
         return iDestValue;
     if (t <= 0.0f || std::isnan(t))
         return iCurValue;
-    // The difference is taken in double so that far-apart values cannot overflow; the step is
-    // kept between the two ends, which float rounding of a huge difference could overshoot.
-    const float fDifference = static_cast<float>(static_cast<double>(iDestValue) - static_cast<double>(iCurValue));
-    const double step = std::trunc(static_cast<double>(fDifference * t));
-    const double value = static_cast<double>(iCurValue) + step;
-    const double lo = static_cast<double>(std::min(iCurValue, iDestValue));
-    const double hi = static_cast<double>(std::max(iCurValue, iDestValue));
-    if (value <= lo)
-        return std::min(iCurValue, iDestValue);
-    if (value >= hi)
-        return std::max(iCurValue, iDestValue);
-    return static_cast<std::int64_t>(value);
+    // The distance between the two ends is exact in unsigned 64 bits, and the step is added in
+    // integers: going through a double would lose the low digits of large values (2^60 + 1 and
+    // 2^60 + 101 are the same double). Only the step's share is taken in float.
+    const bool bUp = iCurValue < iDestValue;
+    const std::uint64_t start = static_cast<std::uint64_t>(iCurValue);
+    const std::uint64_t dest = static_cast<std::uint64_t>(iDestValue);
+    const std::uint64_t distance = bUp ? dest - start : start - dest;
+    const float fStep = std::trunc(static_cast<float>(distance) * t);
+    // A float distance may round up past the exact one; the step never passes the destination.
+    constexpr float kTwo64 = 18446744073709551616.0f;
+    std::uint64_t step = fStep >= kTwo64 ? distance : static_cast<std::uint64_t>(fStep);
+    if (step > distance)
+        step = distance;
+    return static_cast<std::int64_t>(bUp ? start + step : start - step);
 }
 
 } // namespace Tolvan

@@ -142,14 +142,16 @@ protected:
 };
 
 // A weighted random choice: an entry is picked with the chance of its share of the summed
-// weights; an entry of weight 0 (or less) is never picked.
+// weights. A draw lands on the first entry whose running sum reaches it, so an entry of weight 0
+// is picked only by a draw that the entries before it already reach (a draw of 0 at the front,
+// or any draw when no entry has weight: then the first entry is picked).
 template <class T, class TRandom = ProportionalValue<T>>
 class RandomPick : public PropotionalValueGroup<T, TRandom> {
 public:
     using Group = PropotionalValueGroup<T, TRandom>;
 
-    // The picked entry in enumeration order; nullptr when nothing can be picked (no entries, or
-    // no weight at all). Transient.
+    // The picked entry in enumeration order; nullptr when there are no entries (or the draw is
+    // past every running sum). Transient.
     const TRandom* Pick() {
         const float fTotal = this->totalProportion();
         const float r = DrawProportion(fTotal);
@@ -158,13 +160,14 @@ public:
             if (entry == nullptr)
                 continue;
             fAccum += entry->proportion();
-            if (entry->proportion() > 0.0f && r <= fAccum)
+            if (r <= fAccum)
                 return entry;
         }
         return nullptr;
     }
 
-    // The picked index in list order; -1 for an absent or empty list, 0 when nothing has weight.
+    // The picked index in list order; -1 for an absent or empty list, 0 when the draw is past
+    // every running sum.
     int PickIndex() {
         std::vector<TRandom>* list = this->listValues();
         if (list == nullptr || list->empty())
@@ -172,9 +175,8 @@ public:
         const float r = DrawProportion(this->totalProportion());
         float fAccum = 0.0f;
         for (std::size_t i = 0; i < list->size(); ++i) {
-            const float fWeight = (*list)[i].proportion();
-            fAccum += fWeight;
-            if (fWeight > 0.0f && r <= fAccum)
+            fAccum += (*list)[i].proportion();
+            if (r <= fAccum)
                 return static_cast<int>(i);
         }
         return 0;

@@ -655,9 +655,14 @@ private:
 };
 
 namespace detail {
+// Whether std::atomic<T> exists and needs no lock. std::atomic<T> is only asked about for a
+// trivially copyable T: for any other type (std::string) merely naming it fails to compile.
+template <class T, bool = std::is_trivially_copyable_v<T>> inline constexpr bool kLockFreeAtomic = false;
+template <class T> inline constexpr bool kLockFreeAtomic<T, true> = std::atomic<T>::is_always_lock_free;
+
 // The pending value of a ValueThreadSafe: a lock-free atomic where the type allows one (bool,
-// numbers, raw pointers), else a tiny lock around the slot (std::shared_ptr has no portable atomic).
-template <class T, bool = std::is_trivially_copyable_v<T> && std::atomic<T>::is_always_lock_free> class PendingSlot {
+// numbers, raw pointers), else a tiny lock around the slot (std::shared_ptr, std::string).
+template <class T, bool = kLockFreeAtomic<T>> class PendingSlot {
 public:
     explicit PendingSlot(const T& value) : m_slot(value) {}
     T Load() const { return m_slot.load(std::memory_order_acquire); }

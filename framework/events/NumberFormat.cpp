@@ -1,8 +1,11 @@
 #include "framework/events/NumberFormat.h"
 
 #include "framework/events/NumberText.h"
+#include "platform/culture/Culture.h"
 
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 namespace Tolvan::NumberFormat {
 
@@ -46,7 +49,21 @@ template <class F> std::string Shortest(F value, int maxDigits) {
 
 } // namespace
 
-std::string Localize(std::string invariantText) { return invariantText; }
+std::string Localize(std::string invariantText) {
+    // The mantissa of "1.5E+20" takes the culture's marks; the exponent stays as written. Words
+    // ("NaN", "Infinity") have no digits to localise and stay as they are.
+    const std::size_t exponent = invariantText.find('E');
+    const std::string_view mantissa = std::string_view(invariantText).substr(0, exponent);
+    const std::size_t firstDigit = !mantissa.empty() && mantissa[0] == '-' ? 1 : 0;
+    if (firstDigit >= mantissa.size() || mantissa[firstDigit] < '0' || mantissa[firstDigit] > '9')
+        return invariantText; // ICU would read "Infinity" as a number and write its own word
+    const std::optional<std::string> localized = Platform::Culture::FormatDecimal(mantissa, false);
+    if (!localized)
+        return invariantText;
+    if (exponent == std::string::npos)
+        return *localized;
+    return *localized + invariantText.substr(exponent);
+}
 
 std::string Format(bool value) { return value ? "True" : "False"; }
 

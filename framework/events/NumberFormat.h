@@ -1,6 +1,6 @@
 #pragma once
 // Texts of numbers in the default number format. Every text is built in the C locale and then
-// passed through Localize(), the one place that will apply the current culture.
+// passed through Localize(), the one place that applies the current culture (Platform::Culture).
 
 #include "framework/events/Decimal.h"
 
@@ -10,8 +10,9 @@
 
 namespace Tolvan::NumberFormat {
 
-// Turns a C-locale number text ("-1234.5", "1E+20", "NaN") into the current culture's form.
-// For now the C locale is the current culture, so the text is returned unchanged.
+// Turns a C-locale number text ("-1234.5", "1.5E+20", "NaN") into the current culture's form,
+// without group separators: "-1234,5" and "1,5E+20" where a comma marks decimals. Every digit is
+// kept; the exponent and the words for non-numbers stay as written.
 std::string Localize(std::string invariantText);
 
 // "True" / "False".

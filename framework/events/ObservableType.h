@@ -1,7 +1,8 @@
 #pragma once
 // Observable values: objects that hold one value and the value before the last change, and tell
 // their observers (with the object itself) after every real change. Shared by reference: not
-// copyable. A change holds the value's re-entrant lock until its last observer has returned.
+// copyable. A change holds the value's re-entrant lock until its last observer has returned;
+// adding and removing observers take the same lock.
 // Observers whose target has been destroyed, or whose call fails, are dropped and logged.
 
 #include "framework/diagnostics/DebugEmpty.h"
@@ -31,10 +32,12 @@ public:
     virtual ~Observable() = default;
 
     // Adds an observer unless it is already there. With callbackNow it is called once first and
-    // added only when that call succeeds. An absent observer changes nothing. Takes no lock.
+    // added only when that call succeeds. An absent observer changes nothing. Holds the value's
+    // lock, so it may run while another thread changes the value.
     void AddObserver(const Callback& callbackFunc, bool callbackNow = false) {
         if (!callbackFunc)
             return;
+        std::lock_guard<std::recursive_mutex> guard(thisLock);
         if (arrayCallbacks.Contains(callbackFunc)) {
             DebugEmpty::LogWarningFormat("AddObserver is Failed!! already added. Target = '{0}', Method = '{1}'",
                                          TargetOrNull(callbackFunc), callbackFunc.MethodText());
@@ -49,27 +52,18 @@ public:
         arrayCallbacks = onChanged;
     }
 
-    // Removes the observer if present. Takes no lock.
+    // Removes the observer if present. Holds the value's lock, as AddObserver does.
     void DelObserver(const Callback& callbackFunc) {
+        std::lock_guard<std::recursive_mutex> guard(thisLock);
         onChanged = onChanged.WithoutLast(callbackFunc);
         arrayCallbacks = onChanged;
     }
 
     // Tells every observer, in order of addition, dropping those that fail or whose target is gone.
-    // Walks the observers registered when it starts.
+    // Walks the observers registered when it starts. Holds the value's lock while they run.
     void OnChanged() {
-        const EventEx::On<T&> walk = arrayCallbacks; // shares the list; no copy of the entries
-        bool removed = false;
-        for (const Callback& callback : walk) {
-            if (TryCallback(callback))
-                continue;
-            onChanged = onChanged.WithoutLast(callback);
-            DebugEmpty::LogWarningFormat("Removed from observer list. Target = '{0}', Method = '{1}'",
-                                         TargetOrNull(callback), callback.MethodText());
-            removed = true;
-        }
-        if (removed)
-            arrayCallbacks = onChanged;
+        std::lock_guard<std::recursive_mutex> guard(thisLock);
+        NotifyObservers();
     }
 
     // Calls one observer with this object; false when it is absent, its target is gone, or it failed
@@ -90,8 +84,29 @@ public:
     }
 
 protected:
+    // OnChanged for a caller that already holds thisLock (the value setter).
+    void NotifyObservers() {
+        const EventEx::On<T&> walk = arrayCallbacks; // shares the list; no copy of the entries
+        bool removed = false;
+        for (const Callback& callback : walk) {
+            if (TryCallback(callback))
+                continue;
+            onChanged = onChanged.WithoutLast(callback);
+            DebugEmpty::LogWarningFormat("Removed from observer list. Target = '{0}', Method = '{1}'",
+                                         TargetOrNull(callback), callback.MethodText());
+            removed = true;
+        }
+        if (removed)
+            arrayCallbacks = onChanged;
+    }
+
+    // The lists share their entries through a count that is not atomic, so every copy and
+    // replacement of them happens under thisLock.
     EventEx::On<T&> onChanged;      // the observers in order of addition
     EventEx::On<T&> arrayCallbacks; // what the duplicate check and the walk read; see OnChanged
+    // Re-entrant: an observer may change the value, or add and remove observers, on its thread.
+    // Serialises changes and observer-list edits; a value's reads take no lock.
+    std::recursive_mutex thisLock;
 
 private:
     static std::string TargetOrNull(const Callback& callback) {
@@ -131,13 +146,13 @@ public:
 
     // Changes the value and tells the observers when it differs, all under the lock.
     void Value(const T& value) override {
-        std::lock_guard<std::recursive_mutex> guard(thisLock);
+        std::lock_guard<std::recursive_mutex> guard(this->thisLock);
         const T current = curValue.Get();
         if (Equals(value))
             return;
         preValue = current;
         curValue.Set(value);
-        this->OnChanged();
+        this->NotifyObservers();
     }
 
     // The value before the last change (zero until the first change).
@@ -158,7 +173,6 @@ public:
 protected:
     T preValue{};
     Store curValue;
-    std::recursive_mutex thisLock;
 };
 
 // The number conversions of the concrete classes: floating values are cut toward zero (NaN gives

@@ -1,35 +1,22 @@
 #include "framework/persistence/UtilFile.h"
 
 #include "platform/crypto/AtomicFile.h"
-
-#include <cmath>
-#include <cstdio>
+#include "platform/culture/Culture.h"
 
 namespace Tolvan {
 
 namespace {
 
-// `value` with at most two decimals, rounded half away from zero, without trailing zeros.
-std::string TwoDecimals(double value) {
-    const double rounded = std::round(value * 100.0) / 100.0;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", rounded);
-    std::string result = text;
-    while (!result.empty() && result.back() == '0')
-        result.pop_back();
-    if (!result.empty() && result.back() == '.')
-        result.pop_back();
-    if (result == "-0")
-        result = "0";
-    return result;
-}
+// `value` with at most two decimals ("{0:0.##}"), rounded half away from zero, in the current
+// culture: "1.5" or "1,5".
+std::string TwoDecimals(double value) { return Platform::Culture::FormatUpTo(value, 2, false); }
 
 } // namespace
 
 std::string UtilFile::FileLengthToString(std::int64_t fileLength) {
     const float length = static_cast<float>(fileLength);
     if (length < KILO_BYTE_SIZE)
-        return std::to_string(fileLength) + " Bytes";
+        return Platform::Culture::FormatInteger(fileLength, false) + " Bytes";
     if (length < MEGA_BYTE_SIZE)
         return TwoDecimals(length / KILO_BYTE_SIZE) + " KB";
     if (length < GIGA_BYTE_SIZE)

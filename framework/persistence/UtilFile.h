@@ -24,8 +24,8 @@ public:
     static constexpr double TERA_BYTE_SIZE = 1024.0 * 1024.0 * 1024.0 * 1024.0;
 
     // "1023 Bytes", "1.5 KB", "1 MB", ...: below 1024 the whole number of bytes, otherwise the
-    // length in the largest unit up to TB with at most two decimals and no trailing zeros (a
-    // full stop as decimal separator).
+    // length in the largest unit up to TB with at most two decimals and no trailing zeros,
+    // written as the current culture writes numbers ("1,5 KB" where a comma marks decimals).
     static std::string FileLengthToString(std::int64_t fileLength);
 
     // The T of the JSON file at `loadPath`; absent when the file cannot be read or its text is no

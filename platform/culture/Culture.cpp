@@ -82,6 +82,20 @@ std::string Format(const number::LocalizedNumberFormatter& formatter, double val
     return U_FAILURE(status) ? std::string() : ToUtf8(text);
 }
 
+// How many digits `decimalText` writes after its point, up to an exponent.
+int32_t FractionDigits(std::string_view decimalText) {
+    const std::size_t point = decimalText.find('.');
+    if (point == std::string_view::npos)
+        return 0;
+    int32_t count = 0;
+    for (std::size_t i = point + 1; i < decimalText.size(); ++i) {
+        if (decimalText[i] < '0' || decimalText[i] > '9')
+            break;
+        ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 std::string Culture::CurrentName() { return Current()->name; }
@@ -125,11 +139,21 @@ std::string Culture::FormatFixed(double value, int iFractionDigits, bool bGroupi
     return Format(bGrouping ? formatter : formatter.grouping(UNUM_GROUPING_OFF), value);
 }
 
+std::string Culture::FormatUpTo(double value, int iMaxFractionDigits, bool bGrouping) {
+    const auto state = Current();
+    const int digits = iMaxFractionDigits <= 0 ? 0 : iMaxFractionDigits > 15 ? 15 : iMaxFractionDigits;
+    auto formatter = state->base.precision(number::Precision::maxFraction(digits));
+    return Format(bGrouping ? formatter : formatter.grouping(UNUM_GROUPING_OFF), value);
+}
+
 std::optional<std::string> Culture::FormatDecimal(std::string_view decimalText, bool bGrouping) {
     if (decimalText.empty())
         return std::nullopt;
     const auto state = Current();
-    auto formatter = state->base.precision(number::Precision::unlimited());
+    // The text's own digits decide the precision: minFraction pads to the fraction digits it
+    // wrote ("1.50" stays two places) and never rounds. The sign is shown as written.
+    auto formatter =
+        state->base.sign(UNUM_SIGN_AUTO).precision(number::Precision::minFraction(FractionDigits(decimalText)));
     if (!bGrouping)
         formatter = formatter.grouping(UNUM_GROUPING_OFF);
     UErrorCode status = U_ZERO_ERROR;

@@ -28,8 +28,14 @@ public:
     // in the current culture. A value that rounds to zero carries no minus sign.
     static std::string FormatFixed(double value, int iFractionDigits, bool bGrouping = true);
 
-    // A plain decimal text ("-1234.5", "12", "3e5") written in the current culture with all its
-    // digits kept; nullopt when `decimalText` is not a number.
+    // `value` rounded half away from zero to at most `iMaxFractionDigits` (0 to 15) fraction
+    // digits, without trailing zeros ("1.5", "1.13", "1024"), in the current culture. A value
+    // that rounds to zero carries no minus sign.
+    static std::string FormatUpTo(double value, int iMaxFractionDigits, bool bGrouping = true);
+
+    // A plain decimal text ("-1234.5", "1.50", "12", "3e5") written in the current culture with
+    // all its digits kept, trailing fraction zeros and the sign of "-0" included; nullopt when
+    // `decimalText` is not a number.
     static std::optional<std::string> FormatDecimal(std::string_view decimalText, bool bGrouping);
 
     // <0, 0 or >0 as `a` sorts before, equal to or after `b` once both are case-folded (full

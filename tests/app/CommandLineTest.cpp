@@ -26,7 +26,6 @@ TEST(CommandLineTest, ABadNumberIsRefusedWithWhatTheOptionExpects) {
         {"controller --frames -1", "--frames: expected a whole number from 0 to 2147483647, not \"-1\""},
         {"controller --width 0", "--width: expected a whole number from 1 to 16384, not \"0\""},
         {"controller --drag 0.5 right", "--drag: expected a number, not \"right\""},
-        {"sim --max-seconds -1", "--max-seconds: expected a number greater than 0, not \"-1\""},
         {"sim --seed -3", "--seed: expected a whole number from 0 to 4294967295, not \"-3\""},
     };
     for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -90,6 +91,21 @@ TEST_F(GameSoundsTest, EveryBulletKindSoundsDifferentAndNoClipIsSilent) {
         for (std::size_t b = a + 1; b < 4; ++b)
             EXPECT_NE(LoaderLog::s_buffers.at(kinds[a]).s16, LoaderLog::s_buffers.at(kinds[b]).s16)
                 << kinds[a] << " vs " << kinds[b];
+}
+
+// An offset in a clip adds up in the mix (several voices, the music under them) and eats the
+// headroom of one polarity: every clip of the bank is centred on zero.
+TEST_F(GameSoundsTest, NoClipOfTheBankCarriesAnOffset) {
+    GameSounds::Build(&LoaderLog::Load);
+    GameSounds::Prepare();
+    ASSERT_EQ(LoaderLog::s_buffers.size(), GameSounds::Names().size());
+    for (const auto& [name, pcm] : LoaderLog::s_buffers) {
+        ASSERT_FALSE(pcm.s16.empty()) << name;
+        double sum = 0.0;
+        for (const std::int16_t sample : pcm.s16)
+            sum += sample / 32767.0;
+        EXPECT_LT(std::abs(sum / static_cast<double>(pcm.s16.size())), 1e-4) << name << " (share of full scale)";
+    }
 }
 
 TEST_F(GameSoundsTest, ClearForgetsTheBankButKeepsClipsHeldElsewhere) {

@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/SdlAudio.h"
 
+#include "engine/audio/MixLimiter.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -37,14 +39,25 @@ struct Voice {
 
 int ToMixVolume(float volume) { return static_cast<int>(std::lrint(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+// The mixer sums its channels in float, so a loud sum reaches the limiter whole instead of
+// being cut off at full scale on the way.
+constexpr Uint16 kMixFormat = AUDIO_F32SYS;
+
 bool OpenMixer(const AudioDesc& desc) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudio(desc.frequency, AUDIO_S16SYS, desc.channels, desc.bufferFrames) != 0) {
+    if (Mix_OpenAudio(desc.frequency, kMixFormat, desc.channels, desc.bufferFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     return true;
+}
+
+// The mixer thread's last step over each chunk of the final mix.
+void LimitFinalMix(void* limiter, Uint8* stream, int bytes) {
+    auto* self = static_cast<MixLimiter*>(limiter);
+    const std::size_t frameBytes = sizeof(float) * static_cast<std::size_t>(self->channels());
+    self->Process(reinterpret_cast<float*>(stream), static_cast<std::size_t>(bytes) / frameBytes);
 }
 
 } // namespace
@@ -55,6 +68,7 @@ struct SdlAudio::State {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
+    std::unique_ptr<MixLimiter> limiter; // used by the mixer thread only, while installed
     std::unordered_map<std::uint64_t, ClipSamples> clips;
     std::unordered_map<VoiceId, Voice> voices;
     std::vector<VoiceId> channelVoice; // the voice each mixer channel plays now, 0 for none
@@ -121,6 +135,10 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(const AudioDesc& desc) {
         state->fallback = true;
     }
     Mix_QuerySpec(&state->frequency, &state->format, &state->channels);
+    if (state->format == kMixFormat) {
+        state->limiter = std::make_unique<MixLimiter>(state->frequency, state->channels);
+        Mix_SetPostMix(&LimitFinalMix, state->limiter.get());
+    }
     const int voices = Mix_AllocateChannels(std::max(desc.voices, 1));
     state->channelVoice.assign(static_cast<std::size_t>(voices), 0);
     return std::unique_ptr<SdlAudio>(new SdlAudio(std::move(state)));
@@ -132,6 +150,7 @@ SdlAudio::~SdlAudio() {
     if (AudioDevice::current() == this)
         AudioDevice::current(nullptr);
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr); // waits for the mixer thread to leave the limiter
     for (auto& [id, voice] : m_state->voices)
         if (voice.partial)
             Mix_FreeChunk(voice.partial);

@@ -1,7 +1,9 @@
 #pragma once
 // The audio device on SDL2_mixer: clips are PCM buffers (from the synthesiser) converted once
 // to the mixer's format; voices are mixer channels, so one-shots overlap up to the voice count,
-// loops repeat seamlessly and each voice has its own volume. Delays are the audio sources' own
+// loops repeat seamlessly and each voice has its own volume. The mixer sums the voices in float
+// and a limiter (MixLimiter) holds the final mix below full scale, so an effect that lands on loud
+// music is turned down for a moment rather than clipped. Delays are the audio sources' own
 // (they start a voice when their delay ends). Where the system has no usable audio device the
 // dummy driver stands in, said in one line on stderr, so the game goes on silently.
 // Main thread only; the mixer runs its own thread behind these calls.

@@ -142,6 +142,54 @@ TEST(Synth, LoopTailsWrapToTheStart) {
     ExpectSeamless(samples, "wrapped note");
 }
 
+double Mean(const std::vector<float>& samples) {
+    double sum = 0.0;
+    for (float v : samples)
+        sum += v;
+    return samples.empty() ? 0.0 : sum / static_cast<double>(samples.size());
+}
+
+// No voice adds an offset: not a narrow pulse, nor a short note of a low pitch that ends part-way
+// through a cycle, nor a short burst of noise, nor a low note sliding down.
+TEST(Synth, NotesCarryNoOffset) {
+    struct Case {
+        Waveform waveform;
+        float duty;
+        float beats;
+        float pitch;
+        float slide;
+    };
+    const Case cases[] = {{Waveform::Square, 0.25f, 1.0f, 45.0f, 0.0f}, {Waveform::Square, 0.05f, 0.3f, 69.0f, 0.0f},
+                          {Waveform::Square, 0.9f, 0.3f, 57.0f, 12.0f}, {Waveform::Sine, 0.5f, 0.03f, 33.0f, -24.0f},
+                          {Waveform::Triangle, 0.5f, 0.05f, 40.0f, 0.0f}, {Waveform::Saw, 0.5f, 0.05f, 40.0f, 7.0f},
+                          {Waveform::Noise, 0.5f, 0.05f, 60.0f, 0.0f}};
+    for (const Case& c : cases) {
+        Sequence s = OneNote(c.waveform, c.beats, c.pitch);
+        s.tracks[0].instrument.duty = c.duty;
+        s.tracks[0].instrument.envelope = {0.002f, 0.05f, 0.5f, 0.03f};
+        s.tracks[0].notes[0].slide = c.slide;
+        const std::vector<float> samples = Channel(Render(s, {44100, 1, SampleFormat::Float32}), 0);
+        EXPECT_GT(Peak(samples), 0.1f) << static_cast<int>(c.waveform);
+        EXPECT_LT(std::fabs(Mean(samples)), 1e-5) << static_cast<int>(c.waveform) << " duty " << c.duty;
+    }
+}
+
+// A slide moves the pitch evenly in semitones over the held part, then holds the new pitch.
+TEST(Synth, SlideReachesItsPitchWhenTheHeldPartEnds) {
+    Sequence s = OneNote(Waveform::Sine, 1.0f);
+    s.tracks[0].notes[0].slide = 12.0f; // A4 to A5
+    const std::vector<float> samples = Channel(Render(s, {48000, 1, SampleFormat::Float32}), 0);
+    const auto crossings = [&](std::size_t from, std::size_t to) {
+        int n = 0;
+        for (std::size_t i = from + 1; i < to; ++i)
+            n += (samples[i - 1] < 0.0f) != (samples[i] < 0.0f);
+        return n;
+    };
+    // 0.45..0.55 s sits around 440 x 2^0.5 Hz; the release after 1 s at 880 Hz.
+    EXPECT_NEAR(crossings(21600, 26400), 2 * 622.25 / 10, 3);
+    EXPECT_NEAR(crossings(48000, 48000 + 4800 - 1), 2 * 880 / 10, 3);
+}
+
 TEST(Synth, OutputIsDeterministicAndSeeded) {
     Sequence noise = OneNote(Waveform::Noise, 0.2f, 90.0f);
     const Format format{48000, 2, SampleFormat::Int16};

@@ -78,6 +78,17 @@ TEST(DelayValue, LerpValueEdges) {
     EXPECT_LT(mid, hi);
 }
 
+// Values past a double's 53 bits of precision still count exactly, both ways.
+TEST(DelayValue, LerpValueIsExactForLargeMagnitudes) {
+    const std::int64_t base = std::int64_t{1} << 60;
+    EXPECT_EQ(DelayValue::LerpValue(base + 1, base + 101, 0, 2, 1), base + 51);
+    EXPECT_EQ(DelayValue::LerpValue(base + 101, base + 1, 0, 2, 1), base + 51);
+    EXPECT_EQ(DelayValue::LerpValue(-base - 1, -base - 101, 0, 4, 1), -base - 26);
+    const std::int64_t hi = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(DelayValue::LerpValue(hi - 10, hi, 0, 10, 9.99f), hi - 1); // cut toward zero
+    EXPECT_EQ(DelayValue::LerpValue(std::numeric_limits<std::int64_t>::min(), hi, 0, 2, 1), 0);
+}
+
 TEST_F(EngineTime, DelayValueCountsTowardItsDestinationOverGameTime) {
     const std::string saved = Platform::Culture::CurrentName();
     ASSERT_TRUE(Platform::Culture::SetCurrent("en-US"));

@@ -90,20 +90,27 @@ TEST(RandomPick, DrawsAtBoundariesAndNeverPickZeroWeights) {
     EXPECT_NEAR(counts[2] / 4000.0, 0.75, 0.03);
 }
 
-TEST(RandomPick, ZeroWeightAtTheFrontIsSkippedEvenByAZeroDraw) {
-    ScriptedPick pick(Weights({0, 2}));
-    pick.m_draws = {0.0f, 0.0f};
+// A zero weight at the front is reached by a draw of exactly 0, as the running sums say; the
+// reward table's pick follows the same rule.
+TEST(RandomPick, ZeroWeightAtTheFrontTakesOnlyAZeroDraw) {
+    ScriptedPick pick(Weights({0, 1}));
+    pick.m_draws = {0.0f, 0.0f, 0.5f, 0.5f};
+    EXPECT_EQ(pick.PickValue(), "v0");
+    EXPECT_EQ(pick.PickIndex(), 0);
     EXPECT_EQ(pick.PickValue(), "v1");
     EXPECT_EQ(pick.PickIndex(), 1);
 }
 
-TEST(RandomPick, NothingToPickFromWeightlessOrEmptyLists) {
+TEST(RandomPick, WeightlessListsPickTheFirstEntryAndEmptyOnesNothing) {
     ScriptedPick weightless(Weights({0, 0}));
-    EXPECT_EQ(weightless.Pick(), nullptr);
-    EXPECT_EQ(weightless.PickValue(), std::nullopt);
+    const ProportionalValue<std::string>* picked = weightless.Pick();
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(picked->name(), "e0");
+    EXPECT_EQ(weightless.PickValue(), "v0");
     EXPECT_EQ(weightless.PickIndex(), 0);
     ScriptedPick empty({});
     EXPECT_EQ(empty.Pick(), nullptr);
+    EXPECT_EQ(empty.PickValue(), std::nullopt);
     EXPECT_EQ(empty.PickIndex(), -1);
 }
 

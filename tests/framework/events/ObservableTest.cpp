@@ -1,5 +1,7 @@
 #include "framework/events/ObservableType.h"
 
+#include "platform/culture/Culture.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -236,6 +238,29 @@ TEST_F(ObservableTest, ProtectedFormsReadBackExactlyAndWriteTheirText) {
     EXPECT_EQ(ObEncDecimal(*Decimal::Parse("-3.10")).ToString(), "-3.10");
 }
 
+// Under a culture that marks decimals with a comma, the text form writes what that culture
+// writes; digits, exponents and the words for non-numbers are kept.
+TEST_F(ObservableTest, TextFormFollowsTheCurrentCulture) {
+    const std::string saved = Platform::Culture::CurrentName();
+    ASSERT_TRUE(Platform::Culture::SetCurrent("de-DE"));
+    const std::pair<std::string, std::string> cases[] = {
+        {ObEncFloat(0.1f).ToString(), "0,1"},
+        {ObEncDouble(-1234.5).ToString(), "-1234,5"}, // no group separators
+        {ObEncFloat(1.5e20f).ToString(), "1,5E+20"},
+        {ObEncDouble(-0.0).ToString(), "-0"},
+        {ObEncLong(-9000000000LL).ToString(), "-9000000000"},
+        {ObEncDecimal(*Decimal::Parse("-3.10")).ToString(), "-3,10"},
+        {ObEncDouble(std::numeric_limits<double>::quiet_NaN()).ToString(), "NaN"},
+        {ObEncFloat(-std::numeric_limits<float>::infinity()).ToString(), "-Infinity"},
+        {ObEncBool(true).ToString(), "True"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(text, expected);
+    ASSERT_TRUE(Platform::Culture::SetCurrent(""));
+    EXPECT_EQ(ObEncFloat(0.1f).ToString(), "0.1");
+    Platform::Culture::SetCurrent(saved);
+}
+
 TEST_F(ObservableTest, AnObserverMaySetTheSameValueAgain) {
     ObInt value(0);
     std::vector<std::pair<int, int>> seen;
@@ -271,6 +296,36 @@ TEST_F(ObservableTest, ThreadSafeChangesFromTwoThreadsAreSerialised) {
     b.join();
     EXPECT_FALSE(overlapped.load());
     EXPECT_EQ(notifications, 4000);
+}
+
+// The main thread adds and removes observers while a second thread keeps changing the value: the
+// observer lists must stay whole (ThreadSanitizer sees every list edit ordered with each walk),
+// and an observer that stays registered hears every change.
+TEST_F(ObservableTest, ThreadSafeObserverEditsWhileAnotherThreadSets) {
+    DebugEmpty::SetSink(nullptr);
+    ObEncInt value(0);
+    int steady = 0; // only touched under the value's lock
+    value.AddObserver([&](ObEncInt&) { ++steady; });
+    std::atomic<bool> started{false};
+    std::thread setter([&] {
+        for (int i = 1; i <= 3000; ++i) {
+            value.Value(i);
+            started.store(true);
+        }
+    });
+    while (!started.load())
+        std::this_thread::yield();
+    int transientCalls = 0; // only touched under the value's lock, or after the join
+    for (int round = 0; round < 500; ++round) {
+        const ObEncInt::Callback transient([&](ObEncInt&) { ++transientCalls; });
+        value.AddObserver(transient, true);
+        value.DelObserver(transient);
+    }
+    setter.join();
+    EXPECT_EQ(steady, 3000);
+    EXPECT_GE(transientCalls, 500); // each immediate call, plus any change it heard
+    value.Value(-1);
+    EXPECT_EQ(steady, 3001);
 }
 
 } // namespace

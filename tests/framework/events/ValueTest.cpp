@@ -158,4 +158,35 @@ TEST(ValueTest, ThreadSafeObjectReferenceSetFromAnotherThread) {
         EXPECT_LT(seen[i - 1], seen[i]); // each publication is newer than the last
 }
 
+// A value type that is not trivially copyable: texts are published whole, and setting the
+// published text back before an Update tells nobody.
+TEST(ValueTest, ThreadSafeStringSetFromAnotherThread) {
+    EventEx::ValueThreadSafe<std::string> status("idle");
+    std::vector<std::string> seen;
+    status.AddObserver([&](const std::string& text) { seen.push_back(text); });
+    status.value("busy");
+    status.value("idle");
+    status.Update();
+    EXPECT_TRUE(seen.empty());
+
+    const std::string longText(200, 'x'); // beyond any small-string buffer
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 500; ++i)
+            status.value(i % 2 == 0 ? longText : std::string("short"));
+        status.value("done");
+        done.store(true);
+    });
+    while (!done.load()) {
+        status.Update();
+        const std::string& shown = status.valueSync();
+        EXPECT_TRUE(shown == "idle" || shown == "short" || shown == longText || shown == "done") << shown;
+    }
+    worker.join();
+    status.Update();
+    EXPECT_EQ(status.value(), "done");
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), "done");
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -53,9 +54,22 @@ TEST_F(CultureTest, FixedRoundsHalfAwayFromZeroWithoutNegativeZero) {
     EXPECT_EQ(Culture::FormatFixed(1234.5, 1, false), "1234,5");
 }
 
+TEST_F(CultureTest, UpToRoundsHalfAwayFromZeroAndDropsTrailingZeros) {
+    ASSERT_TRUE(Culture::SetCurrent("de-DE"));
+    const std::pair<double, std::string> cases[] = {
+        {1.5, "1,5"}, {1.125, "1,13"}, {1024.0, "1024"}, {-0.001, "0"}, {-2.345, "-2,35"}, {0.005, "0,01"}};
+    for (const auto& [value, expected] : cases)
+        EXPECT_EQ(Culture::FormatUpTo(value, 2, false), expected) << value;
+    EXPECT_EQ(Culture::FormatUpTo(12345.0, 2), "12.345");
+    ASSERT_TRUE(Culture::SetCurrent("en-US"));
+    EXPECT_EQ(Culture::FormatUpTo(1.5, 0), "2");
+}
+
 TEST_F(CultureTest, DecimalTextKeepsItsDigitsAndRejectsNonNumbers) {
     ASSERT_TRUE(Culture::SetCurrent("de-DE"));
     EXPECT_EQ(Culture::FormatDecimal("1.25", false), "1,25");
+    EXPECT_EQ(Culture::FormatDecimal("1.50", false), "1,50");
+    EXPECT_EQ(Culture::FormatDecimal("-0", false), "-0");
     EXPECT_EQ(Culture::FormatDecimal("-12345.125", true), "-12.345,125");
     EXPECT_EQ(Culture::FormatDecimal("abc", true), std::nullopt);
     EXPECT_EQ(Culture::FormatDecimal("", true), std::nullopt);
