@@ -5,11 +5,13 @@
 // of unknown origin that no suppression can name.
 #include "PngPicture.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -86,7 +88,8 @@ protected:
     void SetUp() override {
         m_dir =
             fs::temp_directory_path() /
-            ("zibber-play-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("zibber-play-" + std::to_string(::getpid()) + "-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
