@@ -2,9 +2,11 @@
 
 #include "game/BulletData.h"
 #include "game/BulletSpawnData.h"
+#include "game/InFlightForecast.h"
 
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "engine/core/Time.h"
 #include "framework/diagnostics/DebugEmpty.h"
 #include "framework/tables/CSVData.h"
 
@@ -265,6 +267,22 @@ void CheckSpawnRows(TableCheck::Report& report, const TableRun& run) {
     }
 }
 
+// The most bullets the timeline can have in flight at once, which the spawner makes ahead of a run.
+void NoteInFlightPeak(TableCheck::Report& report) {
+    std::vector<std::shared_ptr<BulletSpawnData>> rows;
+    for (const auto& entry : BulletSpawnData::Table())
+        rows.push_back(entry.second);
+    const InFlightPeak peak = InFlightForecast::Predict(rows, Engine::Time::maximumDeltaTime());
+    if (peak.total == 0)
+        return;
+    std::string paths;
+    for (const auto& [path, count] : peak.byResource)
+        paths += (paths.empty() ? "" : ", ") + Quote(path) + " " + std::to_string(count);
+    report.notes.push_back("at most " + std::to_string(peak.total) +
+                           " bullets in flight at once (per template: " + paths +
+                           "): the spawner makes them before a run");
+}
+
 void CheckTemplates(TableCheck::Report& report, const TableRun& run,
                     const std::filesystem::path& resourceRoot) {
     RootOverride root(resourceRoot);
@@ -382,6 +400,7 @@ TableCheck::Report TableCheck::Check(const std::filesystem::path& tablesDir) {
     }
 
     CheckSpawnRows(report, spawns);
+    NoteInFlightPeak(report);
     CheckTemplates(report, bullets, dir.parent_path());
 
     std::stable_sort(report.problems.begin(), report.problems.end(), [](const Problem& a, const Problem& b) {
