@@ -33,11 +33,13 @@ std::vector<int> CandidateVolleys(const BulletSpawnData& row) {
 }
 
 // The most firings of the row that fall within `span` seconds: a repetition is scheduled an
-// interval after the actual firing of the one before, so firings are at least that far apart.
-std::size_t FiringsWithin(const BulletSpawnData& row, float span) {
+// interval after the actual firing of the one before and fires on a later frame, so firings are
+// at least an interval and a frame apart.
+std::size_t FiringsWithin(const BulletSpawnData& row, float span, float frame) {
     if (row.m_fLoopInterval <= 0.0f)
         return 1;
-    return static_cast<std::size_t>(std::floor(std::max(span, 0.0f) / row.m_fLoopInterval)) + 1;
+    const float apart = std::max(row.m_fLoopInterval, frame);
+    return static_cast<std::size_t>(std::floor(std::max(span, 0.0f) / apart)) + 1;
 }
 
 RowBound BoundOf(const BulletSpawnData& row, float frame) {
@@ -72,8 +74,8 @@ RowBound BoundOf(const BulletSpawnData& row, float frame) {
     RowBound bound;
     // A bullet flies until the first frame past its lifetime.
     for (const auto& [path, resource] : resources)
-        bound.byResource[path] = resource.perFiring * FiringsWithin(row, resource.life + frame);
-    bound.total = perFiring * FiringsWithin(row, life + frame);
+        bound.byResource[path] = resource.perFiring * FiringsWithin(row, resource.life + frame, frame);
+    bound.total = perFiring * FiringsWithin(row, life + frame, frame);
 
     const float first = std::max(row.spawnTiming(), 0.0f);
     bound.start = first;
@@ -90,8 +92,8 @@ RowBound BoundOf(const BulletSpawnData& row, float frame) {
 } // namespace
 
 InFlightPeak InFlightForecast::Predict(const std::vector<std::shared_ptr<BulletSpawnData>>& rows,
-                                       float longestFrame) {
-    const float frame = std::max(longestFrame, 0.0f);
+                                       float frame) {
+    frame = std::max(frame, 0.0f);
     std::vector<RowBound> bounds;
     for (const auto& row : rows)
         if (row && row->ID() != BulletSpawnData::LOOP_DATA_KEY)

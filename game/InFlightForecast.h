@@ -24,12 +24,12 @@ struct InFlightPeak {
 class InFlightForecast {
 public:
     // The bound for the spawn rows `rows` (the spawn table's rows; none and repetitions are
-    // passed over) against the bullet table as it is now. `longestFrame` is the longest game-time
-    // step, in seconds: a table event fires on the first frame at or after its second, and a
-    // bullet returns on the first frame past its lifetime, each up to one step late. The bound
-    // holds however late the frames come, as a repetition is scheduled from its actual firing.
-    static InFlightPeak Predict(const std::vector<std::shared_ptr<BulletSpawnData>>& rows,
-                                float longestFrame);
+    // passed over) against the bullet table as it is now, for frames of `frame` seconds of game
+    // time: a row fires at most once a frame, and a table event or a bullet's return comes up to
+    // a frame late. Frames that come late only spread the firings (a repetition is scheduled from
+    // its actual firing); frames longer than `frame` keep bullets up to that much longer, and
+    // shorter ones let a row that repeats faster than the frames fire more often.
+    static InFlightPeak Predict(const std::vector<std::shared_ptr<BulletSpawnData>>& rows, float frame);
 };
 
 } // namespace Zibber

@@ -62,11 +62,13 @@ void SpawnManager::StartSpawn() {
                                                [](const auto& row) { return row->m_fLoopInterval > 0.0f; }));
     m_lstLoopSpawnWaitings.reserve(repeating);
     m_lstLoopContinues.reserve(repeating);
-    // Idle bullets for the most this timeline can have in flight, made now rather than on the
-    // frame of a run that first needs each one.
-    Bullet::WarmBulletStacks(
-        InFlightForecast::Predict(m_lstSpawnData, Engine::Time::maximumDeltaTime()).byResource,
-        m_tfBulletParent.Get());
+    // Idle bullets for the most this timeline can have in flight at the frame rate of now (before
+    // any frame, at the longest step), made now rather than on the frame that first needs each.
+    const float last = Engine::Time::unscaledDeltaTime();
+    const float longest = Engine::Time::maximumDeltaTime();
+    const float frame = last > 0.0f ? std::min(last, longest) : longest;
+    Bullet::WarmBulletStacks(InFlightForecast::Predict(m_lstSpawnData, frame).byResource,
+                             m_tfBulletParent.Get());
 }
 
 bool SpawnManager::SpawnNext(float argTiming) {

@@ -6,7 +6,6 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
-#include "engine/core/Time.h"
 #include "framework/diagnostics/DebugEmpty.h"
 #include "framework/tables/CSVData.h"
 
@@ -267,19 +266,20 @@ void CheckSpawnRows(TableCheck::Report& report, const TableRun& run) {
     }
 }
 
-// The most bullets the timeline can have in flight at once, which the spawner makes ahead of a run.
+// The most bullets the timeline can have in flight at once at 60 frames a second, which the
+// spawner makes ahead of a run.
 void NoteInFlightPeak(TableCheck::Report& report) {
     std::vector<std::shared_ptr<BulletSpawnData>> rows;
     for (const auto& entry : BulletSpawnData::Table())
         rows.push_back(entry.second);
-    const InFlightPeak peak = InFlightForecast::Predict(rows, Engine::Time::maximumDeltaTime());
+    const InFlightPeak peak = InFlightForecast::Predict(rows, 1.0f / 60.0f);
     if (peak.total == 0)
         return;
     std::string paths;
     for (const auto& [path, count] : peak.byResource)
         paths += (paths.empty() ? "" : ", ") + Quote(path) + " " + std::to_string(count);
     report.notes.push_back("at most " + std::to_string(peak.total) +
-                           " bullets in flight at once (per template: " + paths +
+                           " bullets in flight at once at 60 frames a second (per template: " + paths +
                            "): the spawner makes them before a run");
 }
 

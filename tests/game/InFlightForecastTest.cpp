@@ -76,6 +76,12 @@ TEST_F(InFlightForecastTest, BoundsTheBulletsInFlightAtOnce) {
          {"1,1,0,0,0,0,"},
          2,
          {{kTemplate, 1}, {"Other", 1}}},
+        // Due every millisecond, but fired at most once a frame: seven firings within 0.09 s and a frame.
+        {"a repetition faster than the frames",
+         {BulletRow(1, 1, 0, 0, 1, 0, 0.09f)},
+         {"1,1,0,0.001,0,0,"},
+         7,
+         {{kTemplate, 7}}},
         {"a volley without rows", {BulletRow(1, 1, 0, 0, 1, 0, 1)}, {"1,4,0,0.5,0,0,"}, 0, {}},
     };
     for (const Case& c : cases) {

@@ -127,9 +127,8 @@ TEST_F(TableCheckTest, CleanTablesPassAndSayWhenTheTimelineEnds) {
     // firing due at its end of 9 comes a frame late and schedules no more.
     EXPECT_NE(report.notes[1].find("about 11 s"), std::string::npos) << report.notes[1];
     // Rows 2 and 3 each keep three volleys of two 4-second bullets up from 9 s on.
-    EXPECT_EQ(report.notes[2],
-              "at most 12 bullets in flight at once (per template: \"Templates/Bullets/Small\" "
-              "12): the spawner makes them before a run");
+    EXPECT_EQ(report.notes[2], "at most 12 bullets in flight at once at 60 frames a second (per template: "
+                               "\"Templates/Bullets/Small\" 12): the spawner makes them before a run");
     // The game's tables now hold what was checked.
     EXPECT_EQ(Zibber::BulletData::GetTableData(1)->size(), 2u);
     EXPECT_NE(Zibber::BulletSpawnData::GetTableData(2), nullptr);
