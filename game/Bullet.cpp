@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 
+#include <algorithm>
 #include <ostream>
 #include <unordered_map>
 
@@ -164,6 +165,10 @@ void Bullet::WarmBulletStacks(const std::map<std::string, std::size_t>& counts, 
             stack.push_back(bullet);
             bullet->m_bStacked = true;
         }
+        // The first made on top, so launches take them in the order they were made, as copies
+        // made on demand would be; in that order their memory and their physics slots are walked
+        // in sequence (the other way round, a frame of 50,000 bullets took a fifth longer).
+        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
         // Idle, like returned bullets (their rows come with their launches). All of them were
         // enabled together first, so the engine's lists of enabled sprites and colliders have
         // grown to hold them all at once.
