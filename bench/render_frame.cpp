@@ -13,6 +13,8 @@
 #include "engine/core/Template.h"
 #include "engine/render/Camera.h"
 
+#include "support/OffscreenDesc.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -20,16 +22,7 @@
 
 namespace {
 
-Engine::Sdl::BackendDesc OffscreenDesc() {
-    Engine::Sdl::BackendDesc desc;
-    desc.videoDriver = "dummy";
-    desc.softwareRenderer = true;
-    desc.hidden = true;
-    desc.vsync = false;
-    desc.audio = false;
-    desc.fixedStep = 1.0 / 60.0;
-    return desc;
-}
+using BenchSupport::OffscreenDesc;
 
 // `count` bullets of the first `kindCount` templates in turn, spread over a portrait view 10 units tall, on a
 // camera like the game's; false when the bullet templates cannot be read.

@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 
+#include <algorithm>
 #include <ostream>
 #include <unordered_map>
 
@@ -126,6 +127,56 @@ std::shared_ptr<const Engine::Template> Bullet::GetTemplate(const std::string& p
                                            path);
     templates.emplace(path, templ);
     return templ;
+}
+
+void Bullet::WarmBulletStacks(const std::map<std::string, std::size_t>& counts, Engine::Transform* parent) {
+    BulletStatics& statics = State();
+    std::size_t all = 0;
+    for (const auto& [path, count] : counts) {
+        if (path.empty() || count == 0)
+            continue;
+        all += count;
+        BulletStack& stack = statics.s_dicBulletStacks[path];
+        std::size_t existing = 0;
+        for (const Engine::Ref<Bullet>& idle : stack)
+            existing += idle.Get() != nullptr ? 1 : 0;
+        for (const Engine::Ref<Bullet>& flying : statics.flying) {
+            const Bullet* bullet = flying.Get();
+            const std::string* flyingPath = bullet != nullptr ? bullet->resourcePath() : nullptr;
+            existing += flyingPath != nullptr && *flyingPath == path ? 1 : 0;
+        }
+        if (existing >= count)
+            continue;
+        const std::shared_ptr<const Engine::Template> templ = GetTemplate(path);
+        if (!templ)
+            continue;
+        const std::size_t first = stack.size();
+        stack.reserve(first + (count - existing));
+        for (; existing < count; ++existing) {
+            Engine::SceneObject* copy = templ->Instantiate(parent).Get();
+            if (copy == nullptr)
+                break;
+            Bullet* bullet = copy->GetComponent<Bullet>();
+            if (bullet == nullptr)
+                bullet = copy->AddComponent<Bullet>();
+            // The bank makes a clip on its first ask: here, not when the first bullet shows.
+            if (!bullet->m_acShoot && !bullet->m_szShootClip.empty())
+                bullet->m_acShoot = GameSounds::Get(bullet->m_szShootClip);
+            stack.push_back(bullet);
+            bullet->m_bStacked = true;
+        }
+        // The first made on top, so launches take them in the order they were made, as copies
+        // made on demand would be; in that order their memory and their physics slots are walked
+        // in sequence (the other way round, a frame of 50,000 bullets took a fifth longer).
+        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+        // Idle, like returned bullets (their rows come with their launches). All of them were
+        // enabled together first, so the engine's lists of enabled sprites and colliders have
+        // grown to hold them all at once.
+        for (std::size_t i = first; i < stack.size(); ++i)
+            if (Bullet* bullet = stack[i].Get())
+                bullet->sceneObject()->SetActive(false);
+    }
+    statics.flying.reserve(all);
 }
 
 const Bullet::BulletStack* Bullet::GetBulletStack(const std::string& path) {

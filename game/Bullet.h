@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,11 @@ public:
     // The object template of a resource path, loaded on first request and cached, failures too
     // (logged once); nullptr for an empty path or a missing template.
     static std::shared_ptr<const Engine::Template> GetTemplate(const std::string& path);
+    // Makes idle bullets under `parent` (nullptr: scene root) until each resource path of
+    // `counts` has that many, idle or in flight, and sizes the stacks and the flying list for
+    // them: launching up to that many at once then makes nothing. A path that is empty or whose
+    // template cannot be loaded is passed over.
+    static void WarmBulletStacks(const std::map<std::string, std::size_t>& counts, Engine::Transform* parent);
     // The idle stack of a resource path, created on first request; nullptr for an empty path.
     // Lives until the statics are reset; read only: launches and returns keep it consistent.
     static const BulletStack* GetBulletStack(const std::string& path);

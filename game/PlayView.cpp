@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace Zibber {
 
@@ -56,21 +57,29 @@ bool StartPressed() {
     return false;
 }
 
-// `value` with `decimals` decimals (rounded), then, when `trimZeros`, without trailing zeros
-// and a bare decimal point.
-std::string Fixed(double value, int decimals, bool trimZeros) {
+// Appends `value` with `decimals` decimals (rounded), then, when `trimZeros`, without trailing
+// zeros and a bare decimal point.
+void AppendFixed(std::string& out, double value, int decimals, bool trimZeros) {
     // Halves round away from zero (15.25 shows as 15.3), not to the even digit as printf would.
     const double scale = std::pow(10.0, decimals);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::round(value * scale) / scale);
-    std::string text = buffer;
-    if (trimZeros && text.find('.') != std::string::npos) {
+    const int length =
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::round(value * scale) / scale);
+    std::string_view text(
+        buffer, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof buffer) - 1)));
+    if (trimZeros && text.find('.') != std::string_view::npos) {
         while (text.back() == '0')
-            text.pop_back();
+            text.remove_suffix(1);
         if (text.back() == '.')
-            text.pop_back();
+            text.remove_suffix(1);
     }
-    return text;
+    out.append(text);
+}
+
+void AppendCount(std::string& out, long count) {
+    char buffer[24];
+    const int length = std::snprintf(buffer, sizeof buffer, "%ld", count);
+    out.append(buffer, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof buffer) - 1)));
 }
 
 } // namespace
@@ -87,8 +96,20 @@ void PlayView::RegisterSprites() {
 }
 
 std::string PlayView::FormatPlayTime(float seconds) {
+    std::string text;
+    AppendPlayTime(seconds, text);
+    return text;
+}
+
+std::string PlayView::FormatRecord(float seconds) {
+    std::string text;
+    AppendRecord(seconds, text);
+    return text;
+}
+
+void PlayView::AppendPlayTime(float seconds, std::string& out) {
     if (!(seconds > 0.0f))
-        return {};
+        return;
     // Minutes only once past a whole minute; hours are folded into the minutes.
     double rest = seconds;
     long minutes = 0;
@@ -96,31 +117,38 @@ std::string PlayView::FormatPlayTime(float seconds) {
         minutes = static_cast<long>(rest / 60.0);
         rest -= static_cast<double>(minutes) * 60.0;
     }
-    std::string text = minutes > 0 ? std::to_string(minutes) + ":" : std::string();
+    if (minutes > 0) {
+        AppendCount(out, minutes);
+        out += ':';
+    }
     if (rest > 0.0)
-        text += Fixed(rest, 2, false);
-    return text;
+        AppendFixed(out, rest, 2, false);
 }
 
-std::string PlayView::FormatRecord(float seconds) {
-    if (!(seconds > 0.0f))
-        return "0.00";
+void PlayView::AppendRecord(float seconds, std::string& out) {
+    if (!(seconds > 0.0f)) {
+        out += "0.00";
+        return;
+    }
     double rest = seconds;
-    std::string text;
     // Each unit shows only when the time exceeds it; the strict tests keep 60 s as seconds.
     const auto unit = [&](double size, const char* prefix, const char* suffix) {
         if (rest <= size)
             return;
         const long count = static_cast<long>(rest / size);
         rest -= static_cast<double>(count) * size;
-        text.append(prefix).append(std::to_string(count)).append(suffix);
+        out += prefix;
+        AppendCount(out, count);
+        out += suffix;
     };
     unit(86400.0, "", "d");
     unit(3600.0, " ", "h");
     unit(60.0, " ", "m");
-    if (rest > 0.0)
-        text.append(" ").append(Fixed(rest, 1, true)).append("s");
-    return text;
+    if (rest > 0.0) {
+        out += ' ';
+        AppendFixed(out, rest, 1, true);
+        out += 's';
+    }
 }
 
 bool PlayView::IsSteering(Player::MOVE_DIRECTION direction) const {
@@ -163,7 +191,7 @@ void PlayView::Update() {
 
 void PlayView::DrawLabels() const {
     const Engine::Rect safe = Engine::Screen::safeArea();
-    for (const PlayLabel& label : m_labels) {
+    for (const PlayLabel& label : labels()) {
         const Engine::Vector2 at{safe.x + label.anchor.x * safe.width, safe.y + label.anchor.y * safe.height};
         // Heights follow the screen's height, but a narrow portrait screen still fits the lines.
         const float reference = std::min(safe.height, safe.width * 1.6f);
@@ -220,29 +248,39 @@ void PlayView::UpdateSteering() {
     }
 }
 
+std::string& PlayView::AddLabel(Engine::Vector2 anchor, float height, Engine::Color color) {
+    if (m_labelCount == m_labels.size())
+        m_labels.emplace_back();
+    PlayLabel& label = m_labels[m_labelCount++];
+    label.text.clear(); // keeps its storage for this frame's text
+    label.anchor = anchor;
+    label.height = height;
+    label.color = color;
+    return label.text;
+}
+
 void PlayView::BuildLabels(PLAY_STATUS status) {
-    m_labels.clear();
-    const auto add = [this](std::string text, Engine::Vector2 anchor, float height, Engine::Color color) {
-        if (!text.empty())
-            m_labels.push_back(PlayLabel{std::move(text), anchor, height, color});
-    };
+    m_labelCount = 0;
     switch (status) {
     case PLAY_STATUS::PLAYING:
-        add(FormatPlayTime(static_cast<float>(PlayManager::playTime())), {0.5f, 0.92f}, 0.06f, kTimeColor);
+        AppendPlayTime(static_cast<float>(PlayManager::playTime()),
+                       AddLabel({0.5f, 0.92f}, 0.06f, kTimeColor));
+        if (m_labels[m_labelCount - 1].text.empty())
+            --m_labelCount; // a time of 0 shows nothing
         break;
     case PLAY_STATUS::RESULT:
-        add(m_bTableEnded ? "End of the level" : "Hit!", {0.5f, 0.80f}, 0.07f, Engine::Color::white());
-        add("Time" + FormatRecord(m_fLastRecord), {0.5f, 0.72f}, 0.06f, kTimeColor);
-        add("Space, Enter or click: play again", {0.5f, 0.66f}, 0.032f, kPromptColor);
-        add("Esc: back to the lobby", {0.5f, 0.62f}, 0.032f, kPromptColor);
+        AddLabel({0.5f, 0.80f}, 0.07f, Engine::Color::white()) = m_bTableEnded ? "End of the level" : "Hit!";
+        AppendRecord(m_fLastRecord, AddLabel({0.5f, 0.72f}, 0.06f, kTimeColor) = "Time");
+        AddLabel({0.5f, 0.66f}, 0.032f, kPromptColor) = "Space, Enter or click: play again";
+        AddLabel({0.5f, 0.62f}, 0.032f, kPromptColor) = "Esc: back to the lobby";
         break;
     case PLAY_STATUS::NONE:
     case PLAY_STATUS::FINISHED:
-        add("ZIBBER", {0.5f, 0.78f}, 0.09f, Engine::Color::white());
+        AddLabel({0.5f, 0.78f}, 0.09f, Engine::Color::white()) = "ZIBBER";
         if (status == PLAY_STATUS::FINISHED)
-            add("Last run" + FormatRecord(m_fLastRecord), {0.5f, 0.71f}, 0.04f, kTimeColor);
-        add("Space, Enter or click to start", {0.5f, 0.64f}, 0.032f, kPromptColor);
-        add("Arrows or WASD steer, Esc quits", {0.5f, 0.60f}, 0.032f, kPromptColor);
+            AppendRecord(m_fLastRecord, AddLabel({0.5f, 0.71f}, 0.04f, kTimeColor) = "Last run");
+        AddLabel({0.5f, 0.64f}, 0.032f, kPromptColor) = "Space, Enter or click to start";
+        AddLabel({0.5f, 0.60f}, 0.032f, kPromptColor) = "Arrows or WASD steer, Esc quits";
         break;
     }
 }

@@ -6,7 +6,8 @@
 // time, the prompt, how the run ended and its time). The view only asks the play manager and the hero
 // through their static requests; it keeps no reference to either. The texts are kept as data
 // (labels()), which a headless test reads, and queued as the UI's immediate labels, which a
-// window draws. Main thread only.
+// window draws. They are rebuilt every frame into storage kept from earlier frames, so a steady
+// frame allocates nothing. Main thread only.
 
 #include "framework/behaviour/CachedBehaviour.h"
 #include "game/PlayManager.h"
@@ -15,6 +16,8 @@
 #include "engine/math/Math.h"
 
 #include <array>
+#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,9 +49,12 @@ public:
     // A run's time as the result shows it: a space before each unit, tenths only when not zero
     // (75.5 s " 1m 15.5s", 12 s " 12s"); 0 shows "0.00".
     static std::string FormatRecord(float seconds);
+    // The same texts appended to `out`, which keeps its storage from call to call.
+    static void AppendPlayTime(float seconds, std::string& out);
+    static void AppendRecord(float seconds, std::string& out);
 
     // This frame's texts, after Update. Transient: valid until the next Update.
-    const std::vector<PlayLabel>& labels() const { return m_labels; }
+    std::span<const PlayLabel> labels() const { return {m_labels.data(), m_labelCount}; }
     // Whether the keys of the direction are held as this view last told the hero.
     bool IsSteering(Player::MOVE_DIRECTION direction) const;
 
@@ -64,6 +70,7 @@ private:
     void HandleStartControls(PLAY_STATUS status);
     void UpdateSteering();
     void BuildLabels(PLAY_STATUS status);
+    std::string& AddLabel(Engine::Vector2 anchor, float height, Engine::Color color);
     void DrawLabels() const;
 
     static constexpr int kDirections = static_cast<int>(Player::MOVE_DIRECTION::COUNT);
@@ -72,7 +79,8 @@ private:
     float m_fResultShownAt = 0.0f; // unscaled seconds
     float m_fLastRecord = 0.0f;    // the last result's time, seconds
     bool m_bTableEnded = false;    // the run ended because the spawn table ran out, not by a hit
-    std::vector<PlayLabel> m_labels;
+    std::vector<PlayLabel> m_labels; // the first m_labelCount are this frame's; the rest are spare
+    std::size_t m_labelCount = 0;
 };
 
 } // namespace Zibber

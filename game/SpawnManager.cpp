@@ -3,9 +3,12 @@
 #include "game/Bullet.h"
 #include "game/BulletData.h"
 #include "game/BulletSpawnData.h"
+#include "game/InFlightForecast.h"
 #include "game/PlayManager.h"
 
 #include "framework/behaviour/StaticReset.h"
+
+#include "engine/core/Time.h"
 
 #include <algorithm>
 
@@ -53,6 +56,19 @@ void SpawnManager::StartSpawn() {
                      [](const auto& a, const auto& b) { return a->spawnTiming() < b->spawnTiming(); });
     m_lstLoopSpawnWaitings.clear();
     m_lstLoopContinues.clear();
+    // A row keeps at most one repetition pending, so the lists never grow during the run.
+    const auto repeating =
+        static_cast<std::size_t>(std::count_if(m_lstSpawnData.begin(), m_lstSpawnData.end(),
+                                               [](const auto& row) { return row->m_fLoopInterval > 0.0f; }));
+    m_lstLoopSpawnWaitings.reserve(repeating);
+    m_lstLoopContinues.reserve(repeating);
+    // Idle bullets for the most this timeline can have in flight at the frame rate of now (before
+    // any frame, at the longest step), made now rather than on the frame that first needs each.
+    const float last = Engine::Time::unscaledDeltaTime();
+    const float longest = Engine::Time::maximumDeltaTime();
+    const float frame = last > 0.0f ? std::min(last, longest) : longest;
+    Bullet::WarmBulletStacks(InFlightForecast::Predict(m_lstSpawnData, frame).byResource,
+                             m_tfBulletParent.Get());
 }
 
 bool SpawnManager::SpawnNext(float argTiming) {

@@ -3,6 +3,7 @@
 #include "game/BulletData.h"
 #include "game/BulletSpawnData.h"
 #include "game/LevelTemplates.h"
+#include "game/InFlightForecast.h"
 
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
@@ -324,6 +325,23 @@ void CheckSpawnRows(TableCheck::Report& report, const TableRun& run) {
     }
 }
 
+// The most bullets the timeline can have in flight at once at 60 frames a second, which the
+// spawner makes ahead of a run.
+void NoteInFlightPeak(TableCheck::Report& report) {
+    std::vector<std::shared_ptr<BulletSpawnData>> rows;
+    for (const auto& entry : BulletSpawnData::Table())
+        rows.push_back(entry.second);
+    const InFlightPeak peak = InFlightForecast::Predict(rows, 1.0f / 60.0f);
+    if (peak.total == 0)
+        return;
+    std::string paths;
+    for (const auto& [path, count] : peak.byResource)
+        paths += (paths.empty() ? "" : ", ") + Quote(path) + " " + std::to_string(count);
+    report.notes.push_back("at most " + std::to_string(peak.total) +
+                           " bullets in flight at once at 60 frames a second (per template: " + paths +
+                           "): the spawner makes them before a run");
+}
+
 // Why a bullet template cannot be made: a file that does not read as a template, or no file.
 std::string TemplateProblem(const std::string& path, const std::filesystem::path& levelDir) {
     if (const auto file = Engine::Templates::FindFile(path)) {
@@ -517,6 +535,7 @@ TableCheck::Report TableCheck::Check(const std::filesystem::path& tablesDir) {
     }
 
     CheckSpawnRows(report, spawns);
+    NoteInFlightPeak(report);
     CheckTemplates(report, bullets, dir);
 
     std::stable_sort(report.problems.begin(), report.problems.end(), [](const Problem& a, const Problem& b) {

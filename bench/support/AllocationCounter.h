@@ -1,7 +1,9 @@
 #pragma once
 // Counts the heap allocations of the whole program, for benchmarks that report allocations per
-// call or per frame. Include it from exactly one source file of a benchmark program: it replaces
-// the global operator new and delete (the array and nothrow forms forward to these).
+// call or per frame (and tests that count them in a program of their own). Include it from
+// exactly one source file of the program: it replaces the global operator new and delete with
+// their array and nothrow forms, since a sanitizer's runtime would otherwise supply the forms
+// left out and pair its own allocations with this free().
 
 #include <atomic>
 #include <cstddef>
@@ -24,5 +26,30 @@ void* operator new(std::size_t size) {
         return memory;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return ::operator new(size, std::nothrow);
+}
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+    std::free(memory);
+}

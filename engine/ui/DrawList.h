@@ -1,14 +1,16 @@
 #pragma once
 // What the UI draws in one frame, backend-neutral: coloured or sprite quads and single lines of
 // text in screen pixels (bottom-left origin, y up), each with an optional clip rectangle, in
-// draw order (later items cover earlier ones). A backend draws commands() in order. Main thread
-// only.
+// draw order (later items cover earlier ones). A backend draws commands() in order. The list is
+// rebuilt every frame: text items keep their strings' storage across Clear, so a steady frame of
+// the same labels allocates nothing. Main thread only.
 
 #include "engine/math/Math.h"
 #include "engine/render/Sprite.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,23 +52,28 @@ struct DrawCommand {
 
 class DrawList {
 public:
-    // Empties the list, keeping its capacity.
+    // Empties the list, keeping its capacity and the storage of its texts.
     void Clear();
     // Appends one item at the end of the draw order.
     void Add(DrawQuad quad);
     void Add(DrawText text);
+    // Appends a text item with default settings and empty strings that keep the storage of an
+    // earlier frame's item, for the caller to fill in (assign, not replace, the strings).
+    // Transient: valid until the list changes.
+    DrawText& AddText();
 
     // Draw order. Transient: valid until the list changes.
     const std::vector<DrawCommand>& commands() const { return m_commands; }
     const std::vector<DrawQuad>& quads() const { return m_quads; }
-    const std::vector<DrawText>& texts() const { return m_texts; }
+    std::span<const DrawText> texts() const { return {m_texts.data(), m_textCount}; }
     // Items in the list.
     std::size_t size() const { return m_commands.size(); }
 
 private:
     std::vector<DrawCommand> m_commands;
     std::vector<DrawQuad> m_quads;
-    std::vector<DrawText> m_texts;
+    std::vector<DrawText> m_texts; // the first m_textCount are in the list; the rest are spare
+    std::size_t m_textCount = 0;
 };
 
 } // namespace Engine::UI

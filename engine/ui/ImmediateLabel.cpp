@@ -4,14 +4,12 @@
 #include "engine/ui/DrawList.h"
 #include "engine/ui/TextMeasurer.h"
 
-#include <vector>
-
 namespace Engine::UI {
 
 namespace {
 
 struct Queue {
-    std::vector<DrawText> labels;
+    DrawList labels; // keeps its texts' storage from frame to frame
     int frame = -1;
 };
 
@@ -20,7 +18,7 @@ struct Queue {
 Queue& Current() {
     static Queue queue;
     if (queue.frame != Time::frameCount()) {
-        queue.labels.clear();
+        queue.labels.Clear();
         queue.frame = Time::frameCount();
     }
     return queue;
@@ -38,19 +36,18 @@ void ImmediateLabel::Draw(std::string_view text, Vector2 position, int pixelSize
     const TextMeasurer& measurer = TextMeasurer::Current();
     const float width = measurer.Width(text, language, pixelSize);
     const float height = measurer.LineHeight(language, pixelSize);
-    DrawText label;
-    label.text = std::string(text);
-    label.language = std::string(language);
+    DrawText& label = queue.labels.AddText();
+    label.text.assign(text);
+    label.language.assign(language);
     label.pixelSize = pixelSize;
     label.color = color;
     label.box = Rect{position.x - pivot.x * width, position.y - pivot.y * height, width, height};
     label.align = HorizontalAlign::Center;
-    queue.labels.push_back(std::move(label));
 }
 
 void ImmediateLabel::AppendTo(DrawList& out) {
-    for (const DrawText& label : Current().labels)
-        out.Add(label);
+    for (const DrawText& label : Current().labels.texts())
+        out.AddText() = label; // assigned, so the strings reuse the item's storage
 }
 
 int ImmediateLabel::count() {

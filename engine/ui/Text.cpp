@@ -211,9 +211,9 @@ void Text::Populate(DrawList& out, const Rect& screenRect, const ClipRect& clip,
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
         if (layout.lines[i].empty())
             continue;
-        DrawText item;
-        item.text = layout.lines[i];
-        item.language = m_language;
+        DrawText& item = out.AddText();
+        item.text.assign(layout.lines[i]);
+        item.language.assign(m_language);
         item.pixelSize = pixelSize;
         item.color = tint;
         item.box =
@@ -221,7 +221,6 @@ void Text::Populate(DrawList& out, const Rect& screenRect, const ClipRect& clip,
         item.align = static_cast<HorizontalAlign>(column);
         item.clipped = clip.clipped;
         item.clip = clip.rect;
-        out.Add(std::move(item));
     }
 }
 

@@ -25,8 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -179,6 +182,35 @@ TEST_F(GameSceneTest, PlaysARunOfTheShippedTablesHeadless) {
     EXPECT_EQ(PlayManager::playStatus().value(), PLAY_STATUS::RESULT);
     PlayManager::ReqExitPlay();
     EXPECT_TRUE(Bullet::flyingBullets().empty());
+}
+
+// The shipped level keeps raising the bullets in flight for minutes; its first run start makes
+// them all, so the bullets of every template stay as many as the start made.
+TEST_F(GameSceneTest, TheRunStartMakesEveryBulletTheShippedLevelFlies) {
+    Engine::Random::InitState(5);
+    GameSceneDesc desc;
+    desc.heroInvincible = true;
+    Load(desc);
+    Zibber::BulletSpawnData::LoadTable(); // earlier tests in this process used other tables
+    PlayManager::ReqStartPlay();
+    std::map<std::string, std::size_t> made;
+    for (const auto& [volley, rows] : Zibber::BulletData::Table())
+        for (const auto& row : rows)
+            made[row->bulletResource()] = Bullet::GetBulletStack(row->bulletResource())->size();
+    const auto existing = [](const std::string& path) {
+        std::size_t count = Bullet::GetBulletStack(path)->size();
+        for (const auto& flying : Bullet::flyingBullets())
+            count += *flying->resourcePath() == path ? 1 : 0;
+        return count;
+    };
+    std::size_t most = 0;
+    while (PlayManager::playTime().Value() < 150.0f) {
+        Engine::Runtime::Step();
+        most = std::max(most, Bullet::flyingBullets().size());
+    }
+    for (const auto& [path, count] : made)
+        EXPECT_EQ(existing(path), count) << path;
+    EXPECT_GT(most, 40u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -140,6 +141,31 @@ TEST_F(SpawnManagerTest, RandomVolleysNeverRepeatInARow) {
             ASSERT_NE(keys[i], keys[i - 1]) << "firing " << i;
         PlayManager::ReqExitPlay();
     }
+}
+
+// The run start makes the idle bullets of the timeline's most in flight, so no launch of the
+// run has to make one.
+TEST_F(SpawnManagerTest, TheRunStartMakesTheBulletsOfTheMostInFlight) {
+    LoadBullets({BulletRow(1, 1, 0, 9, 0, 0, 2), BulletRow(2, 1, 0, 9, 0, 0, 2)});
+    LoadSpawns({"1,1,0,0.5,0,0,"});
+    PlayManager::ReqStartPlay();
+    const Bullet::BulletStack* stack = Bullet::GetBulletStack(kTemplate);
+    ASSERT_NE(stack, nullptr);
+    const std::size_t made = stack->size();
+    EXPECT_EQ(made, 10u) << "volleys of two at least 0.5 s apart, flying 2 s and up to a frame";
+    for (const auto& idle : *stack)
+        EXPECT_FALSE(idle->sceneObject()->activeSelf());
+
+    std::size_t most = 0;
+    for (int i = 0; i < 60 * 6; ++i) {
+        Frames(1);
+        most = std::max(most, Bullet::flyingBullets().size());
+        ASSERT_EQ(stack->size() + Bullet::flyingBullets().size(), made) << "frame " << i;
+    }
+    EXPECT_GE(most, 8u);
+    PlayManager::ReqExitPlay();
+    PlayManager::ReqStartPlay(); // the next run finds them all idle
+    EXPECT_EQ(stack->size(), made);
 }
 
 TEST_F(SpawnManagerTest, AnEmptyTableEndsTheRunAtOnce) {

@@ -122,11 +122,14 @@ TEST_F(TableCheckTest, CleanTablesPassAndSayWhenTheTimelineEnds) {
                 {"1,1,0,0,0,0,", "2,1,5,2,10,30,", "3,1,5,2,9,30,"});
     auto report = TableCheck::Check(root / "Tables");
     EXPECT_TRUE(report.ok()) << ::testing::PrintToString(Lines(report));
-    ASSERT_EQ(report.notes.size(), 2u);
+    ASSERT_EQ(report.notes.size(), 3u);
     EXPECT_EQ(report.notes[0], "2 bullet rows in 1 volleys, 3 spawn rows");
     // Row 2 fires at 5, 7, 9 and, scheduled by the one at 9 (before its end of 10), 11. Row 3's
     // firing due at its end of 9 comes a frame late and schedules no more.
     EXPECT_NE(report.notes[1].find("about 11 s"), std::string::npos) << report.notes[1];
+    // Rows 2 and 3 each keep three volleys of two 4-second bullets up from 9 s on.
+    EXPECT_EQ(report.notes[2], "at most 12 bullets in flight at once at 60 frames a second (per template: "
+                               "\"Templates/Bullets/Small\" 12): the spawner makes them before a run");
     // The game's tables now hold what was checked.
     EXPECT_EQ(Zibber::BulletData::GetTableData(1)->size(), 2u);
     EXPECT_NE(Zibber::BulletSpawnData::GetTableData(2), nullptr);
@@ -134,7 +137,7 @@ TEST_F(TableCheckTest, CleanTablesPassAndSayWhenTheTimelineEnds) {
     WriteTables({kGoodBullet}, {"1,1,0,0,0,0,", "2,1,5,2,0,30,"});
     report = TableCheck::Check(root / "Tables/"); // a trailing separator names the same folder
     EXPECT_TRUE(report.ok()) << ::testing::PrintToString(Lines(report));
-    EXPECT_NE(report.notes.back().find("repeats endlessly (rows with key 2)"), std::string::npos);
+    EXPECT_NE(report.notes[1].find("repeats endlessly (rows with key 2)"), std::string::npos);
 
     std::ostringstream out;
     TableCheck::Print(report, out);

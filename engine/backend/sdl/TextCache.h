@@ -2,7 +2,10 @@
 // Text for the SDL backend: fonts per language through the fontconfig lookup, and a cache of
 // rendered labels keyed by face, pixel size, colour and text, so an unchanged label is
 // rasterised once. The least recently drawn labels are dropped past the capacity (a running
-// clock makes a new label every frame). Main thread only; needs SDL_ttf started (TTF_Init).
+// clock makes a new label every frame). The cache makes room for all its labels up front and
+// reuses a dropped label's room for the next, so drawing allocates nothing on the heap once the
+// fonts are open (SDL_ttf and SDL still allocate for each label rasterised). Main thread only;
+// needs SDL_ttf started (TTF_Init).
 
 #include "engine/math/Math.h"
 #include "platform/fonts/FontLookup.h"
@@ -15,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -35,13 +39,24 @@ public:
 
     // An open font for a fontconfig language tag ("" or "en" Latin, "ko", "ja", "zh-cn",
     // "zh-tw") at `pixelSize` (clamped to 1..512), or nullptr. Owned by the set; valid for its
-    // life. `faceKey`, when given, receives a text naming the face (file and index).
-    TTF_Font* Get(std::string_view language, int pixelSize, std::string* faceKey = nullptr);
+    // life. `faceKey`, when given, receives a text naming the face (file and index), valid for
+    // the set's life.
+    TTF_Font* Get(std::string_view language, int pixelSize, std::string_view* faceKey = nullptr);
 
 private:
+    using FontsBySize = std::map<int, TTF_Font*>;
+    // What a language draws with: its face (none: text is not drawn), the face's key and the
+    // face's open fonts, shared by every language on that face.
+    struct LanguageFace {
+        std::optional<Platform::FontFace> face;
+        std::string key;              // file and index; empty without a face
+        FontsBySize* fonts = nullptr; // an entry of m_fonts; none without a face
+    };
+    LanguageFace& FaceOf(std::string_view language);
+
     const Platform::FontLookup& m_lookup;
-    std::map<std::string, std::optional<Platform::FontFace>, std::less<>> m_faces; // by language
-    std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;                       // by face key, size
+    std::map<std::string, LanguageFace, std::less<>> m_faces; // by language
+    std::map<std::string, FontsBySize> m_fonts;               // by face key
     std::set<std::string, std::less<>> m_warned;
 };
 
@@ -76,12 +91,22 @@ private:
         std::string key;
         TextTexture value;
     };
+    using Entries = std::list<Entry>;
+    using Index = std::unordered_map<std::string_view, Entries::iterator>; // views of Entry::key
+
+    // Room for a new label: a spare entry, or the least recently used one, its texture gone;
+    // with the index node that goes with it. The entry is first in m_entries afterwards.
+    Index::node_type TakeEntry();
+
     SDL_Renderer* m_renderer;
     FontSet& m_fonts;
     std::size_t m_capacity;
     std::size_t m_rasterized = 0;
-    std::list<Entry> m_entries; // most recently used first
-    std::unordered_map<std::string, std::list<Entry>::iterator> m_index;
+    Entries m_entries; // most recently used first
+    Entries m_spare;   // made up front; m_entries.size() + m_spare.size() == m_capacity
+    Index m_index;
+    std::vector<Index::node_type> m_spareNodes; // one per spare entry
+    std::string m_key; // the key of the label being looked up, reused from call to call
 };
 
 } // namespace Engine::Sdl

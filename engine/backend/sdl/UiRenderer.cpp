@@ -111,10 +111,10 @@ float SdlTextMeasurer::Width(std::string_view text, std::string_view language, i
     TTF_Font* font = m_fonts.Get(language, size);
     if (font == nullptr)
         return 0.0f;
-    const std::string line(text); // SDL_ttf wants a terminated string
+    m_line.assign(text); // SDL_ttf wants a terminated string
     int width = 0;
     int height = 0;
-    if (TTF_SizeUTF8(font, line.c_str(), &width, &height) != 0)
+    if (TTF_SizeUTF8(font, m_line.c_str(), &width, &height) != 0)
         return 0.0f;
     return static_cast<float>(width);
 }

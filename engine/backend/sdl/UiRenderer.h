@@ -9,6 +9,7 @@
 #include "engine/ui/TextMeasurer.h"
 
 #include <functional>
+#include <string>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -46,6 +47,7 @@ public:
 
 private:
     FontSet& m_fonts;
+    mutable std::string m_line; // the line being measured, terminated for SDL_ttf; storage reused
 };
 
 } // namespace Engine::Sdl

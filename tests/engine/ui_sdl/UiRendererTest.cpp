@@ -132,4 +132,33 @@ TEST_F(UiRendererTest, TextIsMeasuredAndDrawnWithTheBackendsFonts) {
     EXPECT_EQ(litOutside, 0);
 }
 
+// Past its capacity the cache drops the least recently drawn label and reuses its room: every
+// label it still holds answers its own texture, and only a dropped one is rasterised again.
+TEST_F(UiRendererTest, TheTextCacheReusesTheRoomOfTheLeastRecentlyDrawnLabel) {
+    if (!lookup.ForLanguage("en"))
+        GTEST_SKIP() << "no Latin font installed";
+    Sdl::TextCache cache(renderer, *fonts, 3);
+    const auto width = [&](const char* text) {
+        const Sdl::TextTexture* texture = cache.Get(text, "", 20, Color::white());
+        return texture != nullptr ? texture->width : -1;
+    };
+    const int one = width("1");
+    const int wide = width("WWWW");
+    width("22");
+    EXPECT_EQ(cache.rasterizedCount(), 3u);
+    EXPECT_EQ(width("1"), one) << "a hit moves the label to the front";
+    width("333"); // drops "WWWW", the least recently drawn
+    EXPECT_EQ(cache.size(), 3u);
+    EXPECT_EQ(cache.rasterizedCount(), 4u);
+    EXPECT_EQ(width("1"), one);
+    EXPECT_EQ(width("22"), width("22"));
+    EXPECT_EQ(cache.rasterizedCount(), 4u);
+    EXPECT_EQ(width("WWWW"), wide) << "rasterised again into a reused entry";
+    EXPECT_EQ(cache.rasterizedCount(), 5u);
+    cache.Get("HH", "", 20, Color::red());
+    cache.Get("HH", "", 20, Color::white());
+    cache.Get("HH", "", 21, Color::white());
+    EXPECT_EQ(cache.rasterizedCount(), 8u) << "the colour and the size are part of the key";
+}
+
 } // namespace
