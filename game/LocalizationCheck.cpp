@@ -81,7 +81,8 @@ void LocalizationCheck::Check(const std::filesystem::path& tablesDir, const Plat
     std::ifstream in(tablesDir / FILE_NAME, std::ios::binary);
     if (!in) {
         // A folder of level tables alone is checked as such; the game's own folder has the file.
-        report.notes.push_back(std::string(FILE_NAME) + ": not in " + tablesDir.generic_string() + ", not checked");
+        report.notes.push_back(std::string(FILE_NAME) + ": not in " + tablesDir.generic_string() +
+                               ", not checked");
         return;
     }
     std::ostringstream text;
@@ -92,7 +93,9 @@ void LocalizationCheck::Check(const std::filesystem::path& tablesDir, const Plat
 void LocalizationCheck::CheckText(std::string_view text, std::string_view fileName,
                                   const Platform::FontLookup& fonts, TableCheck::Report& report) {
     const std::string file(fileName);
-    const auto problem = [&](int line, std::string message) { report.problems.push_back({file, line, std::move(message)}); };
+    const auto problem = [&](int line, std::string message) {
+        report.problems.push_back({file, line, std::move(message)});
+    };
     Tolvan::CSVData table;
     if (!table.ParseCSV(text)) {
         problem(0, "does not parse as a table (empty, or a header with a repeated or empty name)");
@@ -138,7 +141,8 @@ void LocalizationCheck::CheckText(std::string_view text, std::string_view fileNa
             if (indexes[c] < 0)
                 continue;
             const Column& column = Columns()[c];
-            const std::string cell = StringLocalizer::ParseEscape(table.GetString(line, indexes[c]).value_or(""));
+            const std::string cell =
+                StringLocalizer::ParseEscape(table.GetString(line, indexes[c]).value_or(""));
             if (cell.empty()) {
                 problem(fileLine, key + " has no " + column.name + " text; the label shows the key");
                 continue;
@@ -153,16 +157,16 @@ void LocalizationCheck::CheckText(std::string_view text, std::string_view fileNa
                 for (char32_t m : missing)
                     list += (list.empty() ? "" : ", ") + CodePoint(m);
                 const auto face = fonts.ForLanguage(language);
-                problem(fileLine, key + " " + column.name + ": the \"" + language + "\" face (" + face->family +
-                                      ") has no glyph for " + list);
+                problem(fileLine, key + " " + column.name + ": the \"" + language + "\" face (" +
+                                      face->family + ") has no glyph for " + list);
             }
             const std::map<std::string, int> placeholders = Placeholders(cell);
             if (!reference) {
                 reference = placeholders;
                 referenceColumn = column.name;
             } else if (placeholders != *reference) {
-                problem(fileLine, key + " " + column.name + " has placeholders " + Describe(placeholders) + " but " +
-                                      referenceColumn + " has " + Describe(*reference));
+                problem(fileLine, key + " " + column.name + " has placeholders " + Describe(placeholders) +
+                                      " but " + referenceColumn + " has " + Describe(*reference));
             }
         }
     }

@@ -9,8 +9,9 @@ namespace Tolvan::Constants {
 struct Text {
     static constexpr std::array<const char*, 7> DAY_SHORT = {"TXT_SUN", "TXT_MON", "TXT_TUE", "TXT_WED",
                                                              "TXT_THU", "TXT_FRI", "TXT_SAT"};
-    static constexpr std::array<const char*, 7> DAY = {"TXT_SUNDAY",   "TXT_MONDAY", "TXT_TUESDAY", "TXT_WEDNESDAY",
-                                                       "TXT_THURSDAY", "TXT_FRIDAY", "TXT_SATURDAY"};
+    static constexpr std::array<const char*, 7> DAY = {"TXT_SUNDAY",    "TXT_MONDAY",   "TXT_TUESDAY",
+                                                       "TXT_WEDNESDAY", "TXT_THURSDAY", "TXT_FRIDAY",
+                                                       "TXT_SATURDAY"};
 
     // The identifier of the day; "" outside 0..6.
     static std::string GetDayShort(int argDay) { return Pick(DAY_SHORT, argDay); }

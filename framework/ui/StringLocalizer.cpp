@@ -46,15 +46,18 @@ void TellOnce(const std::string& message) {
         std::fprintf(stderr, "zibber: %s\n", message.c_str());
 }
 
-bool IsLanguage(std::int32_t value) { return value >= 0 && value < StringLocalizer::LANGUAGE_COUNT; }
+bool IsLanguage(std::int32_t value) {
+    return value >= 0 && value < StringLocalizer::LANGUAGE_COUNT;
+}
 
 LANGUAGE SystemDefault() {
     return Engine::Application::systemLanguage() == Engine::SystemLanguage::KOREAN ? LANGUAGE::KOREAN
-                                                                                  : LANGUAGE::ENGLISH;
+                                                                                   : LANGUAGE::ENGLISH;
 }
 
 void LogRowFailure(std::string_view table, int line, std::string_view error) {
-    DebugEmpty::LogError(FormatIndexed("load row failed. table = [{0}], row = [{1}]\nerror = {2}", table, line, error));
+    DebugEmpty::LogError(
+        FormatIndexed("load row failed. table = [{0}], row = [{1}]\nerror = {2}", table, line, error));
 }
 
 // Runs `row(line, cell)` for every data line of the table's `szColName` column, with the cell's
@@ -95,9 +98,13 @@ const std::array<const char*, StringLocalizer::LANGUAGE_COUNT> StringLocalizer::
 const std::array<const char*, StringLocalizer::LANGUAGE_COUNT> StringLocalizer::LANGUAGE_TAG = {
     "ko-KR", "en-US", "zh-CN", "zh-TW", "ja-JP"};
 
-EventEx::Type<LANGUAGE>& StringLocalizer::onLanguage() { return Localization().onLanguage; }
+EventEx::Type<LANGUAGE>& StringLocalizer::onLanguage() {
+    return Localization().onLanguage;
+}
 
-const std::optional<std::string>& StringLocalizer::currentDefaultFont() { return Localization().currentDefaultFont; }
+const std::optional<std::string>& StringLocalizer::currentDefaultFont() {
+    return Localization().currentDefaultFont;
+}
 
 LANGUAGE StringLocalizer::currentLanguage() {
     PrefsInt& stored = Localization().language;
@@ -106,9 +113,11 @@ LANGUAGE StringLocalizer::currentLanguage() {
         return static_cast<LANGUAGE>(value);
     const LANGUAGE chosen = SystemDefault();
     if (value != static_cast<std::int32_t>(LANGUAGE::NONE)) {
-        DebugEmpty::LogWarning(FormatIndexed("StringLocalizer.currentLanguage - unknown language {0}, using {1}", value,
-                                             GetLanguageName(chosen)));
-        TellOnce("the stored language " + std::to_string(value) + " is unknown; using " + GetLanguageName(chosen));
+        DebugEmpty::LogWarning(
+            FormatIndexed("StringLocalizer.currentLanguage - unknown language {0}, using {1}", value,
+                          GetLanguageName(chosen)));
+        TellOnce("the stored language " + std::to_string(value) + " is unknown; using " +
+                 GetLanguageName(chosen));
     }
     stored.Value(static_cast<std::int32_t>(chosen));
     return chosen;
@@ -134,7 +143,9 @@ std::string StringLocalizer::GetLanguageTag(LANGUAGE language) {
     return IsLanguage(index) ? LANGUAGE_TAG[static_cast<std::size_t>(index)] : "";
 }
 
-std::string StringLocalizer::GetLanguageCultureInfo(LANGUAGE language) { return GetLanguageTag(language); }
+std::string StringLocalizer::GetLanguageCultureInfo(LANGUAGE language) {
+    return GetLanguageTag(language);
+}
 
 const char* StringLocalizer::ColName(LANGUAGE language) {
     switch (language) {
@@ -166,7 +177,8 @@ bool StringLocalizer::LoadLocalString(LANGUAGE language) {
     if (!ParseTable(*m_textAsset, language))
         return false;
     const Option* option = GetOption(language);
-    Localization().currentDefaultFont = option != nullptr ? std::optional<std::string>(option->font()) : std::nullopt;
+    Localization().currentDefaultFont =
+        option != nullptr ? std::optional<std::string>(option->font()) : std::nullopt;
     if (m_textBannedWord)
         ParseBannedWord(*m_textBannedWord, language);
     return true;
@@ -203,8 +215,8 @@ bool StringLocalizer::ParseBannedWord(std::optional<std::string_view> szCSV, LAN
     return ParseBannedWord(szCSV, Localization().bannedWords, ColName(eLang));
 }
 
-bool StringLocalizer::ParseBannedWord(std::optional<std::string_view> szTableData, std::vector<std::string>& outdata,
-                                      std::string_view szColName) {
+bool StringLocalizer::ParseBannedWord(std::optional<std::string_view> szTableData,
+                                      std::vector<std::string>& outdata, std::string_view szColName) {
     outdata.clear();
     return ForEachCell(szTableData, szColName, [&outdata](const std::string&, std::string word) {
         // A word of masking characters alone would be found again in its own mask forever.
@@ -227,7 +239,9 @@ std::string StringLocalizer::ParseEscape(std::string_view text) {
     return out;
 }
 
-std::string StringLocalizer::GetReplaceWord(std::size_t length) { return std::string(length, SUBSTITION_CHAR); }
+std::string StringLocalizer::GetReplaceWord(std::size_t length) {
+    return std::string(length, SUBSTITION_CHAR);
+}
 
 std::string StringLocalizer::FilterBannedWord(std::string_view text) {
     std::string out(text);
@@ -235,8 +249,10 @@ std::string StringLocalizer::FilterBannedWord(std::string_view text) {
         std::size_t from = 0;
         while (auto match = Platform::Culture::FindIgnoreCase(out, word, from)) {
             // One '*' per character of the word (the match has as many characters).
-            const std::size_t characters = static_cast<std::size_t>(
-                std::count_if(word.begin(), word.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+            const std::size_t characters =
+                static_cast<std::size_t>(std::count_if(word.begin(), word.end(), [](char c) {
+                    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                }));
             out.replace(match->offset, match->length, GetReplaceWord(characters));
             // Text before the match has no occurrence; one may start inside the new mask only
             // when the word itself holds masking characters.
@@ -254,7 +270,9 @@ bool StringLocalizer::IsContainBannedWord(std::string_view text) {
     return false;
 }
 
-const std::vector<std::string>& StringLocalizer::bannedWords() { return Localization().bannedWords; }
+const std::vector<std::string>& StringLocalizer::bannedWords() {
+    return Localization().bannedWords;
+}
 
 void StringLocalizer::OnAwake() {
     const LANGUAGE language = currentLanguage();

@@ -96,12 +96,13 @@ public:
     static bool ParseTable(std::optional<std::string_view> szCSV, LANGUAGE eLang);
     // Replaces `outdata` with identifier -> text of column `szColName`; false when the CSV does
     // not parse (outdata is then empty). Rows that fail are logged and skipped.
-    static bool ParseTable(std::optional<std::string_view> szTableData, std::map<std::string, std::string, std::less<>>& outdata,
+    static bool ParseTable(std::optional<std::string_view> szTableData,
+                           std::map<std::string, std::string, std::less<>>& outdata,
                            std::string_view szColName);
     // Replaces the banned words with the language's column of `szCSV`.
     static bool ParseBannedWord(std::optional<std::string_view> szCSV, LANGUAGE eLang);
-    static bool ParseBannedWord(std::optional<std::string_view> szTableData, std::vector<std::string>& outdata,
-                                std::string_view szColName);
+    static bool ParseBannedWord(std::optional<std::string_view> szTableData,
+                                std::vector<std::string>& outdata, std::string_view szColName);
     // Backslash-n replaced by LINE_SEPARATOR.
     static std::string ParseEscape(std::string_view text);
 

@@ -30,7 +30,9 @@ void UIButtonLanguage::OnDestroy() {
     CachedBehaviour::OnDestroy();
 }
 
-void UIButtonLanguage::OnClick() { StringLocalizer::currentLanguage(m_language); }
+void UIButtonLanguage::OnClick() {
+    StringLocalizer::currentLanguage(m_language);
+}
 
 void UIButtonLanguage::OnChangedLanguage(StringLocalizer::LANGUAGE language) {
     const bool selected = language == m_language;

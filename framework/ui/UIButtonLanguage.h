@@ -18,11 +18,11 @@ class UIButtonLanguage : public CachedBehaviour {
 public:
     // Scene settings.
     StringLocalizer::LANGUAGE m_language = StringLocalizer::LANGUAGE::NONE;
-    Engine::Ref<Engine::UI::Text> m_txtLanguage;      // shows the language's name (optional)
-    Engine::Ref<Engine::UI::Image> m_imgBackground;   // optional
+    Engine::Ref<Engine::UI::Text> m_txtLanguage;    // shows the language's name (optional)
+    Engine::Ref<Engine::UI::Image> m_imgBackground; // optional
     Engine::Color m_colSelected{0.0f, 0.0f, 1.0f, 1.0f};
     Engine::Color m_colNormal{0.5f, 0.5f, 0.5f, 1.0f};
-    Engine::Ref<Engine::SceneObject> m_objSelected;   // shown while selected (optional)
+    Engine::Ref<Engine::SceneObject> m_objSelected; // shown while selected (optional)
 
     // Switches to m_language; the button on this object calls it.
     void OnClick();

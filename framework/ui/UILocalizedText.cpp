@@ -2,7 +2,6 @@
 
 #include "framework/ui/UITextResize.h"
 
-
 namespace Tolvan {
 
 void UILocalizedText::Awake() {
@@ -33,7 +32,9 @@ void UILocalizedText::SetTextID(std::string id) {
     Render();
 }
 
-void UILocalizedText::OnLanguage(StringLocalizer::LANGUAGE /*language*/) { Render(); }
+void UILocalizedText::OnLanguage(StringLocalizer::LANGUAGE /*language*/) {
+    Render();
+}
 
 void UILocalizedText::Clear() {
     m_textID.clear();

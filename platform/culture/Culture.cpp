@@ -174,10 +174,12 @@ int Culture::CompareIgnoreCase(std::string_view a, std::string_view b) {
     return ua.caseCompare(ub, U_FOLD_CASE_DEFAULT);
 }
 
-std::optional<Culture::Match> Culture::FindIgnoreCase(std::string_view text, std::string_view word, std::size_t from) {
+std::optional<Culture::Match> Culture::FindIgnoreCase(std::string_view text, std::string_view word,
+                                                      std::size_t from) {
     if (word.empty() || from >= text.size() || text.size() > static_cast<std::size_t>(INT32_MAX))
         return std::nullopt;
-    icu::UnicodeString folded = icu::UnicodeString::fromUTF8(icu::StringPiece(word.data(), static_cast<int32_t>(word.size())));
+    icu::UnicodeString folded =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(word.data(), static_cast<int32_t>(word.size())));
     const int32_t characters = folded.countChar32();
     folded.foldCase(U_FOLD_CASE_DEFAULT);
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());

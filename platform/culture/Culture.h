@@ -51,7 +51,8 @@ public:
         std::size_t offset = 0;
         std::size_t length = 0;
     };
-    static std::optional<Match> FindIgnoreCase(std::string_view text, std::string_view word, std::size_t from = 0);
+    static std::optional<Match> FindIgnoreCase(std::string_view text, std::string_view word,
+                                               std::size_t from = 0);
 
     // The currency symbol that the first specific culture (in ICU's locale order) whose region
     // uses the ISO 4217 `code` writes for it ("USD" gives "$"); nullopt when no region uses it.

@@ -47,8 +47,9 @@ TEST(LocalizationCheck, NamesEachFaultWithItsLine) {
     EXPECT_EQ(Problems("KEY_TEXT,TEXT_KOR,TEXT_ENG\r\nA,가,A\r\n"),
               (std::vector<std::string>{"1: no column TEXT_CHI_CAN; its languages show every key",
                                         "1: no column TEXT_CHI_BUN; its languages show every key"}));
-    EXPECT_EQ(Problems(""), (std::vector<std::string>{
-                                "0: does not parse as a table (empty, or a header with a repeated or empty name)"}));
+    EXPECT_EQ(Problems(""),
+              (std::vector<std::string>{
+                  "0: does not parse as a table (empty, or a header with a repeated or empty name)"}));
 }
 
 TEST(LocalizationCheck, TheShippedTablePasses) {

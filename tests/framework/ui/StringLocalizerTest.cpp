@@ -17,13 +17,18 @@ using Tolvan::StringLocalizer;
 
 class StringLocalizerTest : public LocalizerFixture {
 protected:
-    static std::int32_t Stored() { return Tolvan::PrefsInt(StringLocalizer::PREFS_KEY_LANGUAGE, -99).Value(); }
-    static std::size_t LinesWith(std::string_view piece) {
-        return static_cast<std::size_t>(std::count_if(Lines().begin(), Lines().end(), [piece](const std::string& line) {
-            return line.find(piece) != std::string::npos;
-        }));
+    static std::int32_t Stored() {
+        return Tolvan::PrefsInt(StringLocalizer::PREFS_KEY_LANGUAGE, -99).Value();
     }
-    static void Store(std::int32_t value) { Tolvan::PrefsInt(StringLocalizer::PREFS_KEY_LANGUAGE, -1).Value(value); }
+    static std::size_t LinesWith(std::string_view piece) {
+        return static_cast<std::size_t>(
+            std::count_if(Lines().begin(), Lines().end(), [piece](const std::string& line) {
+                return line.find(piece) != std::string::npos;
+            }));
+    }
+    static void Store(std::int32_t value) {
+        Tolvan::PrefsInt(StringLocalizer::PREFS_KEY_LANGUAGE, -1).Value(value);
+    }
 
     std::vector<LANGUAGE> m_events;
     Tolvan::EventEx::On<LANGUAGE> m_onLanguage{[this](LANGUAGE language) { m_events.push_back(language); }};
@@ -46,7 +51,8 @@ TEST_F(StringLocalizerTest, FirstRunStoresTheSystemsLanguageAndLaterRunsKeepIt) 
         EXPECT_EQ(Stored(), static_cast<std::int32_t>(c.expected)) << c.locale;
     }
     SystemLanguage("ko_KR.UTF-8");
-    EXPECT_EQ(StringLocalizer::currentLanguage(), LANGUAGE::ENGLISH) << "the stored choice outlives a new system language";
+    EXPECT_EQ(StringLocalizer::currentLanguage(), LANGUAGE::ENGLISH)
+        << "the stored choice outlives a new system language";
 }
 
 TEST_F(StringLocalizerTest, StartLoadsTheStoredLanguageAndAnnouncesIt) {
@@ -74,7 +80,8 @@ TEST_F(StringLocalizerTest, ChoosingALanguageLoadsItsColumnStoresItAndAnnouncesI
     EXPECT_EQ(StringLocalizer::currentDefaultFont(), std::nullopt) << "no option: labels keep their own font";
 
     StringLocalizer::currentLanguage(LANGUAGE::JAPANESE);
-    EXPECT_EQ(StringLocalizer::GetLocalizedString("TXT_START"), "Start") << "Japanese reads the English column";
+    EXPECT_EQ(StringLocalizer::GetLocalizedString("TXT_START"), "Start")
+        << "Japanese reads the English column";
     EXPECT_EQ(Stored(), 4);
     EXPECT_EQ(m_events, (std::vector<LANGUAGE>{LANGUAGE::CHINESE_TRADITIONAL, LANGUAGE::JAPANESE}));
 
@@ -160,7 +167,8 @@ TEST_F(StringLocalizerTest, BannedWordsAreMaskedIgnoringCaseButFoundExactly) {
     EXPECT_EQ(StringLocalizer::FilterBannedWord("Bad badge"), "*** ***ge");
     EXPECT_EQ(StringLocalizer::FilterBannedWord("BADBAD ok"), "****** ok");
     EXPECT_EQ(StringLocalizer::FilterBannedWord("Weiß ẞ"), "Wei* *");
-    EXPECT_EQ(StringLocalizer::FilterBannedWord("aa*"), "***") << "a mask may complete a word with a mask in it";
+    EXPECT_EQ(StringLocalizer::FilterBannedWord("aa*"), "***")
+        << "a mask may complete a word with a mask in it";
     EXPECT_TRUE(StringLocalizer::IsContainBannedWord("so bad"));
     EXPECT_FALSE(StringLocalizer::IsContainBannedWord("BAD"));
 
