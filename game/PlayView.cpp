@@ -1,5 +1,9 @@
 #include "game/PlayView.h"
 
+#include "game/GameTexts.h"
+
+#include "framework/diagnostics/DebugEmpty.h"
+
 #include "engine/core/Time.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
@@ -139,12 +143,13 @@ void PlayView::Update() {
 
 void PlayView::DrawLabels() const {
     const Engine::Rect safe = Engine::Screen::safeArea();
+    const std::string font = GameTexts::Font();
     for (const PlayLabel& label : m_labels) {
         const Engine::Vector2 at{safe.x + label.anchor.x * safe.width, safe.y + label.anchor.y * safe.height};
         // Heights follow the screen's height, but a narrow portrait screen still fits the lines.
         const float reference = std::min(safe.height, safe.width * 1.6f);
         const int pixels = std::max(1, static_cast<int>(std::lround(label.height * reference)));
-        Engine::UI::ImmediateLabel::Draw(label.text, at, pixels, label.color, {0.5f, 0.5f});
+        Engine::UI::ImmediateLabel::Draw(label.text, at, pixels, label.color, {0.5f, 0.5f}, font);
     }
 }
 
@@ -207,18 +212,20 @@ void PlayView::BuildLabels(PLAY_STATUS status) {
         add(FormatPlayTime(static_cast<float>(PlayManager::playTime())), {0.5f, 0.92f}, 0.06f, kTimeColor);
         break;
     case PLAY_STATUS::RESULT:
-        add("Hit!", {0.5f, 0.80f}, 0.07f, Engine::Color::white());
-        add("Time" + FormatRecord(m_fLastRecord), {0.5f, 0.72f}, 0.06f, kTimeColor);
-        add("Space, Enter or click: play again", {0.5f, 0.66f}, 0.032f, kPromptColor);
-        add("Esc: back to the lobby", {0.5f, 0.62f}, 0.032f, kPromptColor);
+        add(GameTexts::Text("TXT_HIT"), {0.5f, 0.80f}, 0.07f, Engine::Color::white());
+        add(Tolvan::FormatIndexed(GameTexts::Text("TXT_RESULT_TIME"), FormatRecord(m_fLastRecord)),
+            {0.5f, 0.72f}, 0.06f, kTimeColor);
+        add(GameTexts::Text("TXT_PROMPT_AGAIN"), {0.5f, 0.66f}, 0.032f, kPromptColor);
+        add(GameTexts::Text("TXT_PROMPT_LOBBY"), {0.5f, 0.62f}, 0.032f, kPromptColor);
         break;
     case PLAY_STATUS::NONE:
     case PLAY_STATUS::FINISHED:
-        add("ZIBBER", {0.5f, 0.78f}, 0.09f, Engine::Color::white());
+        add(GameTexts::Text("TXT_TITLE"), {0.5f, 0.78f}, 0.09f, Engine::Color::white());
         if (status == PLAY_STATUS::FINISHED)
-            add("Last run" + FormatRecord(m_fLastRecord), {0.5f, 0.71f}, 0.04f, kTimeColor);
-        add("Space, Enter or click to start", {0.5f, 0.64f}, 0.032f, kPromptColor);
-        add("Arrows or WASD steer, Esc quits", {0.5f, 0.60f}, 0.032f, kPromptColor);
+            add(Tolvan::FormatIndexed(GameTexts::Text("TXT_LAST_RUN"), FormatRecord(m_fLastRecord)),
+                {0.5f, 0.71f}, 0.04f, kTimeColor);
+        add(GameTexts::Text("TXT_PROMPT_START"), {0.5f, 0.64f}, 0.032f, kPromptColor);
+        add(GameTexts::Text("TXT_PROMPT_STEER"), {0.5f, 0.60f}, 0.032f, kPromptColor);
         break;
     }
 }

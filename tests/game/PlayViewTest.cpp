@@ -2,13 +2,16 @@
 // held directions and the play status read back, and the texts the view queues.
 #include "game/PlayView.h"
 #include "game/GameScene.h"
+#include "game/GameTexts.h"
 #include "game/PlayCamera.h"
 #include "game/PlayManager.h"
 #include "game/Player.h"
 #include "game/UIControllerArrowButton.h"
 #include "game/WindowScene.h"
 
+#include "ControllerFixture.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Application.h"
@@ -56,16 +59,21 @@ TEST(PlayViewFormat, TimesReadAsTheScreensShowThem) {
     }
 }
 
-class PlayViewTest : public TestSupport::WorldFixture {
+class PlayViewTest : public ControllerTestSupport::ControllerFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
+        ControllerFixture::SetUp();
         Engine::Application::CancelQuit();
         InputFeed::Reset();
         m_backend = Engine::HeadlessBackend::Install();
         Engine::SceneObject::Create("PlayManager")->AddComponent<PlayManager>();
         auto* hero = Engine::SceneObject::Create("Player")->AddComponent<Player>();
         hero->m_fMoveSpeed = 1.0f;
+        // The screens read their texts through the game's localiser (its language kept in the
+        // fixture's scratch store).
+        m_savedRoot = Engine::Resources::Root();
+        Engine::Resources::SetRoot(ZIBBER_RESOURCES_DIR);
+        Zibber::GameTexts::EnsureLocalizer();
         m_view = Engine::SceneObject::Create("PlayView")->AddComponent<PlayView>();
         Engine::Runtime::Step();
         PlayManager::ReqExitPlay(); // the lobby, whatever an earlier test left
@@ -74,7 +82,8 @@ protected:
     void TearDown() override {
         Engine::Application::CancelQuit();
         InputFeed::Reset();
-        WorldFixture::TearDown();
+        ControllerFixture::TearDown();
+        Engine::Resources::SetRoot(m_savedRoot);
     }
 
     // Runs one frame with `input` fed before it.
@@ -98,6 +107,7 @@ protected:
 
     Engine::HeadlessBackend* m_backend = nullptr;
     Engine::Ref<PlayView> m_view;
+    std::filesystem::path m_savedRoot;
 };
 
 // Either key of a direction holds it; it is let go only when both are up. Opposite keys hold
@@ -181,7 +191,8 @@ TEST_F(PlayViewTest, EscapeLeavesTheResultThenQuits) {
 
 // The window's scene on the headless backend: the play camera follows the screen's shape and
 // always keeps the hero's whole range, and the hero's sprite, in view.
-using WindowSceneTest = TestSupport::WorldFixture;
+// The scene keeps its language (and controller) in the fixture's scratch store.
+using WindowSceneTest = ControllerTestSupport::ControllerFixture;
 
 TEST_F(WindowSceneTest, CameraFitsTheHerosRange) {
     Engine::Screen::Reset();
