@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
 #include <set>
 
 namespace Tolvan {
@@ -39,9 +38,7 @@ LocalizerState& Localization() {
 // A fault the player sees (a language reset, labels showing their keys) goes to standard error
 // once per process and message, whatever the development log does with it.
 void TellOnce(const std::string& message) {
-    static std::mutex mutex;
-    static std::set<std::string> told;
-    std::lock_guard lock(mutex);
+    static std::set<std::string> told; // main thread only, like the localiser
     if (told.insert(message).second)
         std::fprintf(stderr, "zibber: %s\n", message.c_str());
 }

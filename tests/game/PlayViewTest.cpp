@@ -18,6 +18,8 @@
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/ImmediateLabel.h"
 #include "engine/ui/RectTransform.h"
 #include "support/WorldFixture.h"
 
@@ -172,6 +174,29 @@ TEST_F(PlayViewTest, ResultShowsTheTimeAndStartingAgainWorks) {
     ASSERT_EQ(Status(), PLAY_STATUS::PLAYING);
     EXPECT_TRUE(HeroMoving(Direction::RIGHT)) << "D is still down: the new run hears it again";
     EXPECT_LT(static_cast<float>(PlayManager::playTime()), 0.1f);
+}
+
+// The screens follow the chosen language, drawn in that language's face.
+TEST_F(PlayViewTest, TextsFollowTheLanguageInItsFace) {
+    using LANGUAGE = Tolvan::StringLocalizer::LANGUAGE;
+    const auto drawn = [] {
+        Engine::UI::DrawList list;
+        Engine::UI::ImmediateLabel::AppendTo(list);
+        return list.texts();
+    };
+    ASSERT_FALSE(drawn().empty());
+    EXPECT_EQ(drawn().front().language, "");
+
+    Tolvan::StringLocalizer::currentLanguage(LANGUAGE::CHINESE_SIMPLIFIED);
+    Frame();
+    EXPECT_TRUE(ShowsText("按空格键、回车键或点击开始"));
+    for (const auto& text : drawn())
+        EXPECT_EQ(text.language, "zh-cn") << text.text;
+
+    Tolvan::StringLocalizer::currentLanguage(LANGUAGE::CHINESE_TRADITIONAL);
+    Frame();
+    EXPECT_TRUE(ShowsText("按空白鍵、Enter 鍵或點擊開始"));
+    EXPECT_EQ(drawn().front().language, "zh-tw") << "the shared characters take the Traditional shapes";
 }
 
 // Escape leaves the result for the lobby, and quits from the lobby; during a run it does nothing.
