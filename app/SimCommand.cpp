@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -21,10 +22,26 @@ struct SimState {
     std::string bot = "none";
 };
 
+// A check that an option's value reads as a finite number above 0 (so at least 1 for whole
+// numbers), saying plainly what it expects; CLI11's own ranges print their bounds as 300-digit
+// numbers.
+template <class Number> CLI::Validator Above(const char* what, const char* expected) {
+    return CLI::Validator(
+        [what, expected](std::string& text) -> std::string {
+            Number value{};
+            if (CLI::detail::lexical_cast(text, value) && value > Number{0} &&
+                !(value > std::numeric_limits<Number>::max()))
+                return {};
+            return "\"" + text + "\" is not " + what + ": expected " + expected;
+        },
+        expected);
+}
+
 CommandEntry MakeSimCommand(CLI::App& parent) {
     auto state = std::make_shared<SimState>();
     CLI::App* sim = parent.add_subcommand("sim", "Play runs headless and report how long each lasted");
-    sim->add_option("--runs", state->options.runs, "Number of runs")->check(CLI::PositiveNumber);
+    sim->add_option("--runs", state->options.runs, "Number of runs")
+        ->check(Above<int>("a number of runs", "a whole number of 1 or more"));
     CLI::Option* seed = sim->add_option("--seed", state->seed,
                                         "Seed of the first run; run i uses seed + i (default: random)");
     sim->add_option("--bot", state->bot,
@@ -32,7 +49,7 @@ CommandEntry MakeSimCommand(CLI::App& parent) {
         ->check(CLI::IsMember({"none", "dodge"}));
     sim->add_flag("--invincible", state->options.invincible, "Contacts do not end the run");
     sim->add_option("--max-seconds", state->options.maxSeconds, "Stop a run after this many seconds of play")
-        ->check(CLI::PositiveNumber);
+        ->check(Above<double>("a number of seconds", "a number of seconds above 0"));
     sim->add_option("--tables", state->tables, "Folder with BulletData.csv and SpawnData.csv to play instead")
         ->check(CLI::ExistingDirectory);
     sim->add_flag("--json", state->options.json, "One JSON object per run, then a summary object");

@@ -1,10 +1,14 @@
 // Parse speed of a table text: our cell scanner (CSVData::ParseCSV, grid and column index
 // included) against the std::regex form of the cell grammar, over the same generated 1 MB table.
+// And the memory a parsed table holds for a text of one wide header and many short lines, which
+// must follow the size of the text rather than its widest line times its number of lines.
 
 #include "framework/tables/CSVData.h"
 #include "tests/framework/tables/CsvRegexReference.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,6 +87,40 @@ void BM_RegexReferenceSplit(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_RegexReferenceSplit)->Unit(benchmark::kMillisecond);
+
+// Heap bytes in use (arena and separately mapped blocks), from the C library's allocator.
+double HeapBytesInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks) + static_cast<double>(info.hblkhd);
+}
+
+// 16 KB: a header naming 1000 columns, then 10000 empty lines.
+std::string WideTallText() {
+    std::string text;
+    for (int column = 0; column < 1000; ++column) {
+        text += 'c';
+        text += std::to_string(column);
+        text += ',';
+    }
+    text += "\r\n";
+    text.append(16384 - text.size(), '\n');
+    return text;
+}
+
+void BM_ScannerWideTallText(benchmark::State& state) {
+    const std::string text = WideTallText();
+    double held = 0.0;
+    for (auto _ : state) {
+        const double before = HeapBytesInUse();
+        Tolvan::CSVData csv;
+        benchmark::DoNotOptimize(csv.ParseCSV(text));
+        held = HeapBytesInUse() - before;
+        benchmark::DoNotOptimize(csv.GetLineCount());
+    }
+    state.counters["held_bytes"] = held;
+    state.counters["held_per_text_byte"] = held / static_cast<double>(text.size());
+}
+BENCHMARK(BM_ScannerWideTallText)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "game/BulletData.h"
 #include "game/TableColumns.h"
+#include "game/TableNotice.h"
 
 #include "engine/core/Resources.h"
 #include "engine/device/Random.h"
@@ -78,9 +79,9 @@ float Spread(float range) {
 
 void BulletData::LoadTable() {
     const auto text = Engine::Resources::LoadText(TABLE_PATH);
-    if (!text)
-        return;
-    LoadTable(*text);
+    if (text)
+        LoadTable(*text);
+    TableNotice::AfterLoad(TABLE_PATH, text, ColumnNames(), Table().CountKey() == 0, "no volley fires a bullet");
 }
 
 bool BulletData::LoadTable(std::optional<std::string_view> argText) {

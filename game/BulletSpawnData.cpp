@@ -1,5 +1,6 @@
 #include "game/BulletSpawnData.h"
 #include "game/TableColumns.h"
+#include "game/TableNotice.h"
 
 #include "engine/core/Resources.h"
 #include "engine/device/Random.h"
@@ -54,11 +55,14 @@ int ParseGroupPart(std::string_view part) {
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+')
+    // from_chars reads a minus itself but no plus, so a plus is stripped first; a minus right
+    // after it ("+-5") would then pass for the only sign.
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus)
         text.remove_prefix(1);
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    if (text.empty() || (plus && text.front() == '-') || error != std::errc() || end != text.data() + text.size())
         throw std::invalid_argument("RandomGroupID part [" + std::string(part) + "] is not an integer");
     return value;
 }
@@ -81,12 +85,13 @@ float WrapAngleAdder(float sum) {
 
 void BulletSpawnData::LoadTable() {
     const auto text = Engine::Resources::LoadText(TABLE_PATH);
-    if (!text) {
+    if (text) {
+        LoadTable(*text);
+    } else {
         Loaded() = true;
         DictionaryData::LoadData(std::nullopt, &BulletSpawnData::ParseData, &BulletSpawnData::PrecacheData);
-        return;
     }
-    LoadTable(*text);
+    TableNotice::AfterLoad(TABLE_PATH, text, ColumnNames(), s_dicData().empty(), "every run ends at once");
 }
 
 bool BulletSpawnData::LoadTable(std::optional<std::string_view> argText) {

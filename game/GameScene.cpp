@@ -7,6 +7,7 @@
 
 #include "framework/ui/UIEventManager.h"
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
@@ -221,7 +222,7 @@ void GameScene::RegisterComponentTypes() {
                          if (auto it = properties.find("color"); it != properties.end())
                              renderer->color(ReadColor(*it));
                          if (auto it = properties.find("sortingOrder"); it != properties.end())
-                             renderer->sortingOrder(it->get<int>());
+                             renderer->sortingOrder(Engine::JsonInteger<int>(*it, "sortingOrder"));
                          return renderer;
                      });
     RegisterIfAbsent("CircleCollider2D",

@@ -1,6 +1,7 @@
 #include "game/PlayView.h"
 
 #include "game/GameTexts.h"
+#include "game/SpawnManager.h"
 
 #include "framework/diagnostics/DebugEmpty.h"
 
@@ -130,6 +131,28 @@ bool PlayView::IsSteering(Player::MOVE_DIRECTION direction) const {
     return index >= 0 && index < kDirections && m_held[static_cast<std::size_t>(index)];
 }
 
+void PlayView::Start() {
+    PlayManager::onPlayStarted().Add(Tolvan::EventEx::Bind<&PlayView::OnPlayStarted>(this));
+    SpawnManager::onTimelineEnd().Add(Tolvan::EventEx::Bind<&PlayView::OnTimelineEnd>(this));
+}
+
+void PlayView::OnDestroy() {
+    PlayManager::onPlayStarted().Delete(Tolvan::EventEx::Bind<&PlayView::OnPlayStarted>(this));
+    SpawnManager::onTimelineEnd().Delete(Tolvan::EventEx::Bind<&PlayView::OnTimelineEnd>(this));
+    CachedBehaviour::OnDestroy();
+}
+
+void PlayView::OnPlayStarted() {
+    m_bTableEnded = false;
+}
+
+void PlayView::OnTimelineEnd() {
+    // The spawner says so every frame until the exit; only the end of a run that is still
+    // playing is the run's end.
+    if (PlayManager::playStatus().value() == PLAY_STATUS::PLAYING)
+        m_bTableEnded = true;
+}
+
 void PlayView::Update() {
     // Before and after the start controls: a run may have ended in the physics step, and the
     // controls may start one.
@@ -212,7 +235,8 @@ void PlayView::BuildLabels(PLAY_STATUS status) {
         add(FormatPlayTime(static_cast<float>(PlayManager::playTime())), {0.5f, 0.92f}, 0.06f, kTimeColor);
         break;
     case PLAY_STATUS::RESULT:
-        add(GameTexts::Text("TXT_HIT"), {0.5f, 0.80f}, 0.07f, Engine::Color::white());
+        add(GameTexts::Text(m_bTableEnded ? "TXT_LEVEL_END" : "TXT_HIT"), {0.5f, 0.80f}, 0.07f,
+            Engine::Color::white());
         add(Tolvan::FormatIndexed(GameTexts::Text("TXT_RESULT_TIME"), FormatRecord(m_fLastRecord)),
             {0.5f, 0.72f}, 0.06f, kTimeColor);
         add(GameTexts::Text("TXT_PROMPT_AGAIN"), {0.5f, 0.66f}, 0.032f, kPromptColor);

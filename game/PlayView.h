@@ -3,7 +3,7 @@
 // keyboard steering (arrow keys and WASD hold the same directions as the on-screen arrow
 // buttons), a start control (Space, Enter, or a click or touch that no UI control takes),
 // Escape to leave the result or quit from the lobby, and the texts of the screens (the running
-// time, the prompt, the result's time). The view only asks the play manager and the hero
+// time, the prompt, how the run ended and its time). The view only asks the play manager and the hero
 // through their static requests; it keeps no reference to either. The texts are kept as data
 // (labels()), which a headless test reads, and queued as the UI's immediate labels, which a
 // window draws. Main thread only.
@@ -53,9 +53,13 @@ public:
     bool IsSteering(Player::MOVE_DIRECTION direction) const;
 
 protected:
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    void OnPlayStarted();
+    void OnTimelineEnd();
     void NoteStatus(PLAY_STATUS status);
     void HandleStartControls(PLAY_STATUS status);
     void UpdateSteering();
@@ -67,6 +71,7 @@ private:
     PLAY_STATUS m_lastStatus = PLAY_STATUS::NONE;
     float m_fResultShownAt = 0.0f; // unscaled seconds
     float m_fLastRecord = 0.0f;    // the last result's time, seconds
+    bool m_bTableEnded = false;    // the run ended because the spawn table ran out, not by a hit
     std::vector<PlayLabel> m_labels;
 };
 

@@ -4,6 +4,7 @@
 #include "game/BulletData.h"
 #include "game/BulletSpawnData.h"
 #include "game/GameScene.h"
+#include "game/LevelTemplates.h"
 #include "game/PlayManager.h"
 #include "game/Player.h"
 #include "game/SpawnManager.h"
@@ -13,6 +14,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TextFile.h"
 #include "engine/device/Random.h"
 
 #include <nlohmann/json.hpp>
@@ -20,7 +22,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <iomanip>
 #include <ostream>
 #include <random>
@@ -31,15 +32,6 @@ namespace Zibber {
 namespace {
 
 using Dir = Player::MOVE_DIRECTION;
-
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void FreshWorld() {
     Engine::Runtime::Reset();
@@ -195,8 +187,8 @@ int Simulation::Run(const Options& options, std::ostream& out, std::ostream& err
     std::optional<std::string> bulletTable;
     std::optional<std::string> spawnTable;
     if (options.tables) {
-        bulletTable = ReadFile(*options.tables / "BulletData.csv");
-        spawnTable = ReadFile(*options.tables / "SpawnData.csv");
+        bulletTable = Engine::TextFile::Read(*options.tables / "BulletData.csv");
+        spawnTable = Engine::TextFile::Read(*options.tables / "SpawnData.csv");
         if (!bulletTable || !spawnTable) {
             err << "zibber sim: cannot read BulletData.csv and SpawnData.csv in " << options.tables->string()
                 << "\n";
@@ -209,6 +201,10 @@ int Simulation::Run(const Options& options, std::ostream& out, std::ostream& err
             return 2;
         }
     }
+    // A level in its own folder may bring bullet templates the resources lack.
+    std::optional<LevelTemplates> levelTemplates;
+    if (options.tables)
+        levelTemplates.emplace(*options.tables);
     const std::uint32_t firstSeed = options.seed ? *options.seed : std::random_device{}();
     const int runs = std::max(1, options.runs);
     const int progressEvery = runs >= 20 ? runs / 10 : 0;

@@ -2,6 +2,7 @@
 
 #include "game/BulletData.h"
 #include "game/BulletSpawnData.h"
+#include "game/LevelTemplates.h"
 
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -73,8 +75,22 @@ struct RootOverride {
     std::filesystem::path previous;
 };
 
+// JSON text of a value; bytes that are not UTF-8 show as U+FFFD instead of failing the dump.
+std::string Json(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string Quote(std::string_view text) {
-    return nlohmann::json(std::string(text)).dump();
+    return Json(std::string(text));
+}
+
+bool IsUtf8(std::string_view text) {
+    try {
+        (void)nlohmann::json(std::string(text)).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
 }
 
 // The number inside "<label>[" ... "]" of a log line, if there is one.
@@ -115,33 +131,75 @@ void Add(TableCheck::Report& report, const std::string& file, int line, std::str
     report.problems.push_back({file, line, std::move(message)});
 }
 
-// Why a table text gave an empty table: an empty file, a header the reader cannot index, or
-// columns the row class needs that the header lacks.
+std::string MissingMessage(const std::filesystem::path& folder) {
+    return "missing in " + folder.generic_string() + ": the table stays empty";
+}
+
+// What a header cell that is not `name` may have been meant as: `name` behind a byte-order mark,
+// or in other letter case or with spaces around it. Empty when it looks like another column, or
+// is `name` itself: the last header cell, which the reader leaves unnamed without a CR.
+std::string LookAlike(std::string_view cell, std::string_view name) {
+    if (cell == name)
+        return {};
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (cell.substr(0, kByteOrderMark.size()) == kByteOrderMark && cell.substr(kByteOrderMark.size()) == name)
+        return Quote(name) + " behind a byte-order mark (save the file as UTF-8 without BOM)";
+    const std::size_t first = cell.find_first_not_of(" \t");
+    const std::size_t last = cell.find_last_not_of(" \t");
+    const std::string_view trimmed = first == std::string_view::npos ? std::string_view() : cell.substr(first, last - first + 1);
+    const bool sameLetters =
+        trimmed.size() == name.size() && std::equal(trimmed.begin(), trimmed.end(), name.begin(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    if (!sameLetters)
+        return {};
+    return Quote(cell) + (trimmed.size() == cell.size() ? " (names are case-sensitive)" : " (names are not trimmed)");
+}
+
+// Reports why a table text gave an empty table; a missing file is reported by the caller.
 void ExplainRefusedLoad(TableCheck::Report& report, const TableRun& run, std::span<const char* const> names) {
-    if (!run.text || run.text->empty()) {
-        Add(report, run.file, 0, "the file is empty: the table stays empty");
+    if (!run.text)
         return;
-    }
-    LogCapture capture;
-    Tolvan::CSVData csv;
-    if (!csv.ParseCSV(*run.text)) {
-        for (const auto& line : LogCapture::Take()) {
-            const std::size_t cut = line.find("table = [], ");
-            Add(report, run.file, 1,
-                "the header cannot be read: " + (cut == std::string::npos ? line : line.substr(cut + 12)));
+    for (TableCheck::Problem& problem : TableCheck::WhyRefused(run.file, run.text, names, {}))
+        report.problems.push_back(std::move(problem));
+}
+
+// Reports the header names and cells that are not UTF-8 text, each on its line.
+void ReportNonUtf8Cells(TableCheck::Report& report, const std::string& file, const Tolvan::CSVData& csv) {
+    for (int line = 0; line < csv.GetLineCount(); ++line) {
+        for (int column = 0; column < csv.columnCount(); ++column) {
+            const auto& cell = csv.GetString(line, column);
+            if (!cell || IsUtf8(*cell))
+                continue;
+            Add(report, file, line + 1,
+                (line == 0 ? "header name " + Quote(*cell) : CellText(csv, 0, column) + " cell " + Quote(*cell)) +
+                    " is not UTF-8 text (bad bytes shown as U+FFFD)");
         }
+    }
+}
+
+// Names every line with an odd number of double quotes. A quoted cell ends with its line, so such
+// a quote is read as text or closes a cell early; the row rarely holds what was meant.
+void ReportUnbalancedQuotes(TableCheck::Report& report, const TableRun& run) {
+    if (!run.text)
         return;
+    int line = 1;
+    bool open = false;
+    const auto endLine = [&] {
+        if (open)
+            Add(report, run.file, line,
+                "unbalanced double quote: a quoted cell never runs on to the next line, so this line's "
+                "quote is read as part of a cell");
+        open = false;
+        ++line;
+    };
+    for (const char c : *run.text) {
+        if (c == '"')
+            open = !open;
+        else if (c == '\n')
+            endLine();
     }
-    std::string missing;
-    for (const char* name : names) {
-        int index = -1;
-        if (!csv.TryParseColumnIndex(name, index))
-            missing += (missing.empty() ? "" : ", ") + Quote(name);
-    }
-    std::string message = "precache failed: the header lacks " + missing + "; the table stays empty";
-    if (run.text->find('\r') == std::string::npos)
-        message += " (the file has LF line breaks: the reader needs CRLF, or the last column has no name)";
-    Add(report, run.file, 1, message);
+    endLine();
 }
 
 // Reports the cells that did not read as numbers, from the reader's log lines of one row.
@@ -187,6 +245,7 @@ template <class Row, class Load> void RunTable(TableCheck::Report& report, Table
             if (blank)
                 Add(report, run.file, line + 1, "blank line: it loads as a row of zeros");
         }
+        ReportNonUtf8Cells(report, run.file, csv);
         return Row::PrecacheData(csv);
     };
     run.loaded = Row::LoadData(run.text, parser, precache);
@@ -265,10 +324,22 @@ void CheckSpawnRows(TableCheck::Report& report, const TableRun& run) {
     }
 }
 
-void CheckTemplates(TableCheck::Report& report, const TableRun& run,
-                    const std::filesystem::path& resourceRoot) {
-    RootOverride root(resourceRoot);
-    Engine::Templates::ClearFileCache();
+// Why a bullet template cannot be made: a file that does not read as a template, or no file.
+std::string TemplateProblem(const std::string& path, const std::filesystem::path& levelDir) {
+    if (const auto file = Engine::Templates::FindFile(path)) {
+        std::string error = "the file cannot be read";
+        if (const auto text = Engine::Resources::ReadFile(*file))
+            Engine::Template::Parse(*text, &error);
+        return "bullet template " + Quote(path) + " is malformed (" + file->generic_string() + "): " + error;
+    }
+    return "bullet template " + Quote(path) + " does not exist (no " + Quote(path + ".json") + " under " +
+           Engine::Resources::Root().generic_string() + " or " + levelDir.generic_string() +
+           ", and none registered)";
+}
+
+// Templates are looked up as the game plays the level: see LevelTemplates.
+void CheckTemplates(TableCheck::Report& report, const TableRun& run, const std::filesystem::path& levelDir) {
+    const LevelTemplates level(levelDir);
     std::map<std::string, int> firstLine; // resource path -> first line naming it
     for (const auto& [group, rows] : BulletData::Table()) {
         for (const auto& row : rows) {
@@ -281,16 +352,65 @@ void CheckTemplates(TableCheck::Report& report, const TableRun& run,
             }
             const auto [at, added] = firstLine.emplace(path, line);
             if (added && Engine::Templates::Find(path) == nullptr)
-                Add(report, run.file, line,
-                    "bullet template " + Quote(path) + " does not exist (no " + Quote(path + ".json") +
-                        " under " + resourceRoot.generic_string() + " and none registered)");
+                Add(report, run.file, line, TemplateProblem(path, levelDir));
             (void)at;
         }
     }
-    Engine::Templates::ClearFileCache();
 }
 
 } // namespace
+
+std::vector<TableCheck::Problem> TableCheck::WhyRefused(const std::string& file, const std::optional<std::string>& text,
+                                                        std::span<const char* const> columns,
+                                                        const std::filesystem::path& folder) {
+    if (!text)
+        return {{file, 0, MissingMessage(folder)}};
+    if (text->empty())
+        return {{file, 0, "the file is empty: the table stays empty"}};
+    std::string expected;
+    for (const char* name : columns)
+        expected += (expected.empty() ? "" : ",") + std::string(name);
+    std::vector<Problem> problems;
+    LogCapture capture;
+    Tolvan::CSVData csv;
+    if (!csv.ParseCSV(*text)) {
+        for (std::string line : LogCapture::Take()) {
+            const std::size_t cut = line.find("table = [], ");
+            if (cut != std::string::npos)
+                line.erase(0, cut + 12);
+            for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at))
+                line.replace(at, 1, ", ");
+            problems.push_back({file, 1,
+                                "the header cannot be read: " + line + "; it must name the columns " + expected +
+                                    ", each once; the table stays empty"});
+        }
+        return problems;
+    }
+    std::string missing;
+    for (const char* name : columns) {
+        int index = -1;
+        if (csv.TryParseColumnIndex(name, index))
+            continue;
+        missing += (missing.empty() ? "" : ", ") + Quote(name);
+        for (int column = 0; column < csv.columnCount(); ++column) {
+            const auto& cell = csv.GetString(0, column);
+            const std::string lookAlike = cell ? LookAlike(*cell, name) : std::string();
+            if (!lookAlike.empty()) {
+                missing += " (it has " + lookAlike + ")";
+                break;
+            }
+        }
+    }
+    LogCapture::Take();
+    if (missing.empty())
+        return problems;
+    std::string message = "precache failed: the header lacks " + missing + "; it must name the columns " +
+                          expected + "; the table stays empty";
+    if (text->find('\r') == std::string::npos)
+        message += " (the file has LF line breaks: the reader needs CRLF, or the last column has no name)";
+    problems.push_back({file, 1, message});
+    return problems;
+}
 
 int TableCheck::Dump(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
     std::error_code error;
@@ -322,18 +442,23 @@ int TableCheck::Dump(const std::filesystem::path& file, std::ostream& out, std::
     // One compact line per grid line keeps a table readable; the whole is still one JSON value.
     out << "{\n";
     for (auto it = head.begin(); it != head.end(); ++it)
-        out << "  " << nlohmann::json(it.key()).dump() << ": " << it.value().dump() << ",\n";
+        out << "  " << Quote(it.key()) << ": " << Json(it.value()) << ",\n";
+    // Cells that are not UTF-8 show with U+FFFD and are listed by file line (1-based) and column.
+    nlohmann::json notUtf8 = nlohmann::json::array();
     out << "  \"grid\": [";
     for (int line = 0; line < csv.gridLineCount(); ++line) {
         nlohmann::json cells = nlohmann::json::array();
         for (int column = 0; column < csv.columnCount(); ++column) {
             const auto& cell = csv.GetString(line, column);
             cells.push_back(cell ? nlohmann::json(*cell) : nlohmann::json(nullptr));
+            if (cell && !IsUtf8(*cell))
+                notUtf8.push_back({{"line", line + 1}, {"column", column}});
         }
-        out << (line == 0 ? "\n    " : ",\n    ") << cells.dump();
+        out << (line == 0 ? "\n    " : ",\n    ") << Json(cells);
     }
     out << (csv.gridLineCount() > 0 ? "\n  ],\n" : "],\n");
-    out << "  \"log\": " << nlohmann::json(LogCapture::Take()).dump() << "\n}\n";
+    out << "  \"notUtf8\": " << notUtf8.dump() << ",\n";
+    out << "  \"log\": " << Json(LogCapture::Take()) << "\n}\n";
     return parsed ? 0 : 1;
 }
 
@@ -342,6 +467,14 @@ TableCheck::Report TableCheck::Check(const std::filesystem::path& tablesDir) {
     std::filesystem::path dir = std::filesystem::absolute(tablesDir).lexically_normal();
     if (dir.filename().empty())
         dir = dir.parent_path();
+
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error)) {
+        Add(report, dir.generic_string(), 0,
+            std::string(std::filesystem::exists(dir, error) ? "not a folder" : "no such folder") +
+                ": expected a folder holding " + kBulletFile + " and " + kSpawnFile);
+        return report;
+    }
 
     TableRun bullets{kBulletFile, {}, false, {}, {}};
     TableRun spawns{kSpawnFile, {}, false, {}, {}};
@@ -352,11 +485,13 @@ TableCheck::Report TableCheck::Check(const std::filesystem::path& tablesDir) {
     }
     for (TableRun* run : {&bullets, &spawns}) {
         if (!run->text)
-            Add(report, run->file, 0, "missing in " + dir.generic_string() + ": the table stays empty");
+            Add(report, run->file, 0, MissingMessage(dir));
         else if (!run->text->empty() && run->text->back() != '\n')
             report.notes.push_back(run->file + " has no final line break");
     }
 
+    ReportUnbalancedQuotes(report, bullets);
+    ReportUnbalancedQuotes(report, spawns);
     RunTable<BulletData>(report, bullets, [](const auto& text) { return BulletData::LoadTable(text); });
     RunTable<BulletSpawnData>(report, spawns,
                               [](const auto& text) { return BulletSpawnData::LoadTable(text); });
@@ -382,7 +517,7 @@ TableCheck::Report TableCheck::Check(const std::filesystem::path& tablesDir) {
     }
 
     CheckSpawnRows(report, spawns);
-    CheckTemplates(report, bullets, dir.parent_path());
+    CheckTemplates(report, bullets, dir);
 
     std::stable_sort(report.problems.begin(), report.problems.end(), [](const Problem& a, const Problem& b) {
         return a.file != b.file ? a.file < b.file : a.line < b.line;

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,10 +36,19 @@ public:
     // (then only a message goes to `err`).
     static int Dump(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
 
-    // Loads `tablesDir`/BulletData and `tablesDir`/SpawnData as the game does and checks them;
-    // bullet templates are looked up with the folder above `tablesDir` as the resource root. The
-    // game's tables hold the checked content afterwards; the resource root is restored.
+    // Loads `tablesDir`/BulletData and `tablesDir`/SpawnData as the game does and checks them
+    // (only that the folder is missing when it is);
+    // bullet templates are looked up as `zibber sim --tables` plays them: in the game's
+    // resources, then in `tablesDir`'s own (LevelTemplates). The game's tables hold the checked
+    // content afterwards; the resource root and the template lookup are restored.
     static Report Check(const std::filesystem::path& tablesDir);
+
+    // Why a table text loads an empty table for a row class that needs `columns`, in the words of
+    // Check: no file (absent `text`; `folder` is where it was looked for), an empty file, a
+    // header the reader cannot index, or columns the header lacks. Empty when the header is fine.
+    static std::vector<Problem> WhyRefused(const std::string& file, const std::optional<std::string>& text,
+                                           std::span<const char* const> columns,
+                                           const std::filesystem::path& folder);
 
     // Prints a report as "file:line: message" lines, the notes, and a summary line.
     static void Print(const Report& report, std::ostream& out);

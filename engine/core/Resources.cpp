@@ -1,11 +1,10 @@
 #include "engine/core/Resources.h"
 
 #include "engine/core/Template.h"
+#include "engine/core/TextFile.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 
 namespace Engine {
@@ -49,11 +48,13 @@ void Resources::SetRoot(std::filesystem::path root) {
     g_root = std::move(root);
 }
 
-std::optional<std::filesystem::path> Resources::Find(std::string_view path) {
+std::optional<std::filesystem::path> Resources::Find(std::string_view path) { return FindUnder(Root(), path); }
+
+std::optional<std::filesystem::path> Resources::FindUnder(const std::filesystem::path& folder, std::string_view path) {
     const std::filesystem::path relative{std::string(path)};
     if (!IsContained(relative))
         return std::nullopt;
-    const auto base = Root() / relative;
+    const auto base = folder / relative;
     std::error_code error;
     if (relative.has_extension() && std::filesystem::is_regular_file(base, error))
         return base;
@@ -68,15 +69,10 @@ std::optional<std::filesystem::path> Resources::Find(std::string_view path) {
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     const auto file = Find(path);
-    if (!file)
-        return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return std::move(text).str();
+    return file ? ReadFile(*file) : std::nullopt;
 }
+
+std::optional<std::string> Resources::ReadFile(const std::filesystem::path& file) { return TextFile::Read(file); }
 
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) { return Templates::Find(path); }
 

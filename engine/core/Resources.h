@@ -19,13 +19,17 @@ public:
     static std::filesystem::path Root();
     static void SetRoot(std::filesystem::path root);
 
-    // The text of a text asset, or nullopt when there is none. The path may omit its extension;
+    // The text of a text asset (a leading byte-order mark dropped), or nullopt when there is none. The path may omit its extension;
     // .csv, .txt, .json and .bytes are tried in that order. Absolute paths and paths that climb
     // out of the root ("..") answer nullopt.
     static std::optional<std::string> LoadText(std::string_view path);
 
     // The file a resource path names, if it exists under the root (same rules as LoadText).
     static std::optional<std::filesystem::path> Find(std::string_view path);
+    // The same under another folder laid out like the root.
+    static std::optional<std::filesystem::path> FindUnder(const std::filesystem::path& folder, std::string_view path);
+    // The whole content of a file, or nullopt when it cannot be read.
+    static std::optional<std::string> ReadFile(const std::filesystem::path& file);
 
     // The object template at a resource path: one registered in code, else a .json template file
     // (see Template.h); nullptr when there is none. Shared and immutable; safe to keep.

@@ -54,6 +54,8 @@ Routine::~Routine() {
 
 bool Routine::done() const { return !m_handle || m_handle.done(); }
 
+const char* Routine::name() const { return m_handle ? m_handle.promise().m_name : "none"; }
+
 bool Routine::waitsForEndOfFrame() const {
     return !done() && !m_handle.promise().m_nested && m_handle.promise().m_waitKind == WaitKind::EndOfFrame;
 }

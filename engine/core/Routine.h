@@ -39,6 +39,12 @@ public:
         double m_waitUntil = 0.0;                 // seconds on the clock of m_waitKind
         std::unique_ptr<Routine> m_nested;        // the routine the last yield waits on
         std::exception_ptr m_error;               // a failure of the body, passed on by Step
+        const char* m_name;                       // the coroutine function's name (static storage)
+
+        // Records the name of the coroutine function that is being called, for log lines. The
+        // tag keeps a body's own arguments (a const char* among them) from matching instead.
+        struct NameTag {};
+        promise_type(NameTag = {}, const char* name = __builtin_FUNCTION()) noexcept : m_name(name) {}
 
         // Coroutine protocol.
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -72,6 +78,9 @@ public:
     bool done() const;
     // True while the body waits for the end of the frame.
     bool waitsForEndOfFrame() const;
+    // The unqualified name of the coroutine function that made it ("operator()" for a lambda;
+    // "none" for an empty routine). Static storage.
+    const char* name() const;
 
 private:
     explicit Routine(Handle handle) : m_handle(handle) {}

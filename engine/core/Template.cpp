@@ -1,5 +1,6 @@
 #include "engine/core/Template.h"
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -17,6 +18,7 @@ struct TemplateState {
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> registered;
     std::map<std::string, std::shared_ptr<const Template>, std::less<>> files;
     std::function<int(std::string_view)> layerResolver;
+    std::filesystem::path extraFolder;
 
     static TemplateState& Get() {
         static TemplateState state;
@@ -45,9 +47,12 @@ Vector3 ReadVector(const nlohmann::json& value, const char* key, bool allowScala
     return {value[0].get<float>(), value[1].get<float>(), value.size() == 3 ? value[2].get<float>() : 0.0f};
 }
 
-TemplateNode ReadNode(const nlohmann::json& json) {
+// `depth` is the node's depth in the tree, the root's 1.
+TemplateNode ReadNode(const nlohmann::json& json, int depth) {
     if (!json.is_object())
         throw std::invalid_argument("an object node must be a JSON object");
+    if (depth > kMaxTemplateDepth)
+        throw std::invalid_argument("objects nest deeper than " + std::to_string(kMaxTemplateDepth) + " levels");
     TemplateNode node;
     if (auto it = json.find("name"); it != json.end())
         node.name = it->get<std::string>();
@@ -55,7 +60,7 @@ TemplateNode ReadNode(const nlohmann::json& json) {
         if (it->is_string())
             node.layerName = it->get<std::string>();
         else
-            node.layer = it->get<int>();
+            node.layer = JsonInteger<int>(*it, "layer");
     }
     if (auto it = json.find("active"); it != json.end())
         node.active = it->get<bool>();
@@ -86,7 +91,7 @@ TemplateNode ReadNode(const nlohmann::json& json) {
         if (!it->is_array())
             throw std::invalid_argument("\"children\" must be an array");
         for (const auto& child : *it)
-            node.children.push_back(ReadNode(child));
+            node.children.push_back(ReadNode(child, depth + 1));
     }
     return node;
 }
@@ -165,7 +170,7 @@ std::shared_ptr<const Template> Template::FromNode(TemplateNode root) {
 
 std::shared_ptr<const Template> Template::Parse(std::string_view json, std::string* error) {
     try {
-        return FromNode(ReadNode(nlohmann::json::parse(json.begin(), json.end())));
+        return FromNode(ReadNode(ParseJsonLimited(json), 1));
     } catch (const std::exception& e) {
         if (error != nullptr)
             *error = e.what();
@@ -227,14 +232,10 @@ std::shared_ptr<const Template> Templates::Find(std::string_view path) {
         return it->second;
     if (auto it = state.files.find(path); it != state.files.end())
         return it->second;
-    if (path.empty())
-        return nullptr;
-    // A template file is JSON: prefer path.json over a table of the same name.
-    auto file = Resources::Find(std::filesystem::path(std::string(path)).has_extension() ? std::string(path)
-                                                                                         : std::string(path) + ".json");
+    const auto file = FindFile(path);
     if (!file)
         return nullptr;
-    const auto text = Resources::LoadText(file->lexically_relative(Resources::Root()).generic_string());
+    const auto text = Resources::ReadFile(*file);
     if (!text)
         return nullptr;
     std::string error;
@@ -254,5 +255,25 @@ Ref<SceneObject> Templates::Instantiate(std::string_view path, Transform* parent
 }
 
 void Templates::ClearFileCache() { TemplateState::Get().files.clear(); }
+
+void Templates::SetExtraFolder(std::filesystem::path folder) {
+    TemplateState& state = TemplateState::Get();
+    state.extraFolder = std::move(folder);
+    state.files.clear();
+}
+
+const std::filesystem::path& Templates::extraFolder() { return TemplateState::Get().extraFolder; }
+
+std::optional<std::filesystem::path> Templates::FindFile(std::string_view path) {
+    if (path.empty())
+        return std::nullopt;
+    // A template file is JSON: prefer path.json over a table of the same name.
+    const std::string name =
+        std::filesystem::path(std::string(path)).has_extension() ? std::string(path) : std::string(path) + ".json";
+    if (auto file = Resources::Find(name))
+        return file;
+    const auto& extra = TemplateState::Get().extraFolder;
+    return extra.empty() ? std::nullopt : Resources::FindUnder(extra, name);
+}
 
 } // namespace Engine

@@ -8,7 +8,8 @@
 //     "components": [ { "type": "SpriteRenderer", "properties": { ... } } ],
 //     "children": [ { ...the same shape... } ] }
 //
-// Every key is optional. Component types are looked up by the name given to
+// Every key is optional. A document nesting deeper than kMaxTemplateDepth objects (or its JSON
+// deeper than kMaxJsonDepth) is malformed. Component types are looked up by the name given to
 // RegisterComponentType; a tree is whole (every component added and configured) before any of
 // its components runs its creation step. Main thread only.
 
@@ -17,8 +18,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +43,9 @@ bool IsComponentTypeRegistered(std::string_view typeName);
 // Resolves a layer name in a template file to its index (-1: unknown). The physics layer
 // settings install one; without it, layer names are unknown and such a node keeps layer 0.
 void SetLayerNameResolver(std::function<int(std::string_view)> resolver);
+
+// Deepest object tree a template document may describe (the root is depth 1).
+inline constexpr int kMaxTemplateDepth = 64;
 
 // The definition record of one object of a template tree, with the engine's defaults.
 struct TemplateNode {
@@ -97,6 +103,14 @@ public:
     static Ref<SceneObject> Instantiate(std::string_view path, Transform* parent = nullptr);
     // Forgets templates read from files (they are read again on next use).
     static void ClearFileCache();
+
+    // A folder laid out like the resources, searched for the template files the resources lack:
+    // a level kept in its own folder may bring its own bullets. Empty: none (the default).
+    // Setting it forgets the templates read from files.
+    static void SetExtraFolder(std::filesystem::path folder);
+    static const std::filesystem::path& extraFolder();
+    // The template file a path names: under the resources, else under the extra folder.
+    static std::optional<std::filesystem::path> FindFile(std::string_view path);
 };
 
 } // namespace Engine

@@ -98,8 +98,11 @@ struct Vector3 {
     static constexpr Vector3 zero() { return {0.0f, 0.0f, 0.0f}; }
     static constexpr Vector3 one() { return {1.0f, 1.0f, 1.0f}; }
     static constexpr Vector3 up() { return {0.0f, 1.0f, 0.0f}; }
+    static constexpr Vector3 down() { return {0.0f, -1.0f, 0.0f}; }
     static constexpr Vector3 forward() { return {0.0f, 0.0f, 1.0f}; }
+    static constexpr Vector3 back() { return {0.0f, 0.0f, -1.0f}; }
     static constexpr Vector3 right() { return {1.0f, 0.0f, 0.0f}; }
+    static constexpr Vector3 left() { return {-1.0f, 0.0f, 0.0f}; }
 
     float sqrMagnitude() const { return x * x + y * y + z * z; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
@@ -181,6 +184,69 @@ struct Quaternion {
     }
     Quaternion inverse() const { return {-x, -y, -z, w}; }
     constexpr bool operator==(const Quaternion&) const = default;
+
+    static float Dot(const Quaternion& a, const Quaternion& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
+    // Unit length; the identity for a (near) zero quaternion.
+    Quaternion normalized() const {
+        const float m = std::sqrt(Dot(*this, *this));
+        return m > 1e-6f ? Quaternion{x / m, y / m, z / m, w / m} : identity();
+    }
+    // Normalised linear blend from a (t = 0) to b (t = 1), t clamped to 0..1. Blends toward
+    // whichever of b and -b (the same rotation) lies nearer a, so it turns the short way and
+    // never passes through zero.
+    static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t) {
+        t = Mathf::Clamp01(t);
+        const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
+        const Quaternion blend{a.x + (sign * b.x - a.x) * t, a.y + (sign * b.y - a.y) * t,
+                               a.z + (sign * b.z - a.z) * t, a.w + (sign * b.w - a.w) * t};
+        return blend.normalized();
+    }
+    // The rotation whose forward axis (+z) points along `forward` and whose up axis (+y) lies as
+    // near `upwards` as it can. Identity for a zero `forward`; with `upwards` along `forward`
+    // it turns +z onto `forward` the shortest way.
+    static Quaternion LookRotation(Vector3 forward, Vector3 upwards = Vector3::up()) {
+        const Vector3 f = forward.normalized();
+        if (f == Vector3::zero())
+            return identity();
+        Vector3 r = Vector3::Cross(upwards, f).normalized();
+        if (r == Vector3::zero())
+            return FromToRotation(Vector3::forward(), f);
+        const Vector3 u = Vector3::Cross(f, r);
+        // The rotation matrix has the columns r, u, f.
+        const float trace = r.x + u.y + f.z;
+        Quaternion q;
+        if (trace > 0.0f) {
+            const float s = std::sqrt(trace + 1.0f) * 2.0f;
+            q = {(u.z - f.y) / s, (f.x - r.z) / s, (r.y - u.x) / s, 0.25f * s};
+        } else if (r.x > u.y && r.x > f.z) {
+            const float s = std::sqrt(1.0f + r.x - u.y - f.z) * 2.0f;
+            q = {0.25f * s, (u.x + r.y) / s, (f.x + r.z) / s, (u.z - f.y) / s};
+        } else if (u.y > f.z) {
+            const float s = std::sqrt(1.0f + u.y - r.x - f.z) * 2.0f;
+            q = {(u.x + r.y) / s, 0.25f * s, (f.y + u.z) / s, (f.x - r.z) / s};
+        } else {
+            const float s = std::sqrt(1.0f + f.z - r.x - u.y) * 2.0f;
+            q = {(f.x + r.z) / s, (f.y + u.z) / s, 0.25f * s, (r.y - u.x) / s};
+        }
+        return q.normalized();
+    }
+    // The shortest rotation that turns direction `from` onto direction `to`.
+    static Quaternion FromToRotation(Vector3 from, Vector3 to) {
+        const Vector3 a = from.normalized();
+        const Vector3 b = to.normalized();
+        const float d = Vector3::Dot(a, b);
+        if (d < -0.999999f) {
+            // Opposite: half a turn about any axis at right angles to `from`.
+            Vector3 axis = Vector3::Cross(Vector3::right(), a);
+            if (axis.sqrMagnitude() < 1e-6f)
+                axis = Vector3::Cross(Vector3::up(), a);
+            return AngleAxis(180.0f, axis);
+        }
+        const Vector3 c = Vector3::Cross(a, b);
+        return Quaternion{c.x, c.y, c.z, 1.0f + d}.normalized();
+    }
 };
 
 // Linear RGBA, each channel 0..1.

@@ -60,7 +60,7 @@ void PlayerPrefs::Close() {
 
 std::filesystem::path PlayerPrefs::path() {
     return WithStore([](Platform::PrefsStore& store) {
-        return store.isPersistent() ? store.path() : std::filesystem::path();
+        return store.isPersistent() || store.isReadOnly() ? store.path() : std::filesystem::path();
     });
 }
 

@@ -1,4 +1,5 @@
 // Sprite descriptions read from JSON text (SpriteRegistry::LoadJson).
+#include "engine/core/JsonRead.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Sprite.h"
 
@@ -94,8 +95,8 @@ SpriteDesc DescOf(const json& entry) {
     if (const auto it = entry.find("pixels"); it != entry.end()) {
         if (!it->is_array() || it->size() != 2)
             throw std::invalid_argument("pixels must be [width, height]");
-        desc.pixelWidth = (*it)[0].get<int>();
-        desc.pixelHeight = (*it)[1].get<int>();
+        desc.pixelWidth = JsonInteger<int>((*it)[0], "pixels");
+        desc.pixelHeight = JsonInteger<int>((*it)[1], "pixels");
     }
     return desc;
 }

@@ -4,6 +4,9 @@
 // through nlohmann-json (to_json / from_json, or an adl_serializer); a surrogate selector may
 // replace the conversion of a type, and types that consult the running formatter's selector
 // (the engine's vectors, VectorSurrogates.h) are serialisable only through a surrogate.
+// Reading is exact: a tree converts to a T only when the T written back gives the same tree, so a
+// number of another kind (3.75 or true for an int, 5000000000 for a 32-bit int) or a field that
+// does not fit is a failure, never a silent conversion.
 // A formatter is immutable while it serialises; distinct threads may share one.
 
 #include <nlohmann/json.hpp>
@@ -78,6 +81,25 @@ template <class T> bool IsAbsentValue(const T& value) {
     else
         return false;
 }
+
+// The tree of CBOR `bytes`, all of them; throws SerializationError for anything else, including
+// arrays and maps nested deeper than kMaxCborDepth (the reader recurses once per level).
+inline constexpr int kMaxCborDepth = 64;
+Json ReadCborTree(std::span<const std::uint8_t> bytes);
+
+// Whether two trees are the same value of the same kinds: integers equal whether read signed or
+// unsigned, floats equal as numbers (NaN equal to NaN), never an integer equal to a float or a
+// bool equal to a number; objects agree on every key both hold (a field added or dropped since
+// the value was saved is no mismatch).
+bool SameTree(const Json& a, const Json& b);
+
+// A converter casts a float straight to an integer field, which is undefined for a value outside
+// the field's range. CastSafeShape gives a copy of `tree` whose floats an integer cast may meet
+// safely (those that are neither finite nor inside (-1, 128) are replaced by stand-ins: 0.1 for
+// one beyond any float, which only a double field keeps exactly, and 0.5 for the rest), and
+// nullopt when `tree` has no such float. Reading that copy first shows whether such a float meets
+// an integer field, without the cast.
+std::optional<Json> CastSafeShape(const Json& tree);
 } // namespace detail
 
 class BinaryFormatter {
@@ -104,13 +126,7 @@ public:
     // shared_ptr or an optional). Throws SerializationError for bytes that are no serialised
     // value, hold a value of another type, or have bytes left over.
     template <class T> T Deserialize(std::span<const std::uint8_t> bytes) const {
-        Json tree;
-        try {
-            tree = Json::from_cbor(bytes.begin(), bytes.end());
-        } catch (const std::exception& error) {
-            throw SerializationError(error.what());
-        }
-        return FromJson<T>(tree);
+        return FromJson<T>(detail::ReadCborTree(bytes));
     }
 
     // The JSON tree of `graph`, with this formatter's surrogates. Throws SerializationError.
@@ -125,16 +141,12 @@ public:
         }
     }
 
-    // The T of a JSON tree, with this formatter's surrogates. Throws SerializationError.
+    // The T of a JSON tree, with this formatter's surrogates, when writing that T back gives the
+    // same tree (SameTree). Throws SerializationError for a tree of another type.
     template <class T> T FromJson(const Json& tree) const {
-        const Scope scope(this);
-        try {
-            return FromJsonTree<T>(tree);
-        } catch (const SerializationError&) {
-            throw;
-        } catch (const std::exception& error) {
-            throw SerializationError(error.what());
-        }
+        if (const std::optional<Json> shape = detail::CastSafeShape(tree))
+            ExactFromJson<T>(*shape);
+        return ExactFromJson<T>(tree);
     }
 
     // The formatter whose call is running on this thread, or nullptr outside any call: converters
@@ -153,6 +165,22 @@ private:
     private:
         const BinaryFormatter* m_previous;
     };
+
+    template <class T> T ExactFromJson(const Json& tree) const {
+        T value = [&] {
+            const Scope scope(this);
+            try {
+                return FromJsonTree<T>(tree);
+            } catch (const SerializationError&) {
+                throw;
+            } catch (const std::exception& error) {
+                throw SerializationError(error.what());
+            }
+        }();
+        if (!detail::SameTree(ToJson(value), tree))
+            throw SerializationError("the stored value is of another type, or a number that does not fit its field");
+        return value;
+    }
 
     template <class T> Json ToJsonTree(const T& graph) const {
         if constexpr (detail::Nullable<T>::value) {

@@ -3,10 +3,13 @@
 #include "engine/device/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/diagnostics/DebugEmpty.h"
+#include "platform/crypto/AtomicFile.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/KeyFile.h"
 #include "platform/crypto/SecretBox.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -28,6 +31,9 @@ constexpr std::string_view kStoredKeyPrefix = "tvp1:";
 // Bound into every sealed value together with its stored key.
 constexpr std::string_view kAssociatedPrefix = "Tolvan.SecurePrefs.1|";
 constexpr std::size_t kKeyHashSize = 24;
+// Under this engine key lies a fingerprint of the installation key that sealed the values, so a
+// key file replaced or lost (every value then silently absent) is noticed.
+constexpr std::string_view kKeyCheckKey = "tvp1:key-check";
 
 enum class EntryState { Unread, Opened, Failed };
 
@@ -43,6 +49,9 @@ struct Entry {
 
 struct State {
     bool ready = false;
+    bool bResetTold = false; // a value that failed its check has been told on stderr
+    std::string keyCheck;    // the installation key's fingerprint, kept under kKeyCheckKey
+    bool bKeyCheckStored = false;
     Platform::SecretKey hashKey{};
     Platform::SecretKey valueKey{};
     std::map<std::string, Entry, std::less<>> entries;
@@ -54,31 +63,56 @@ State& TheState() {
     return *state;
 }
 
+// A reset the player would notice (settings back to their defaults) is told in one line on
+// stderr: the log facade drops its lines by design.
+void TellPlayer(const std::string& line) {
+    std::fprintf(stderr, "Preferences: %s\n", line.c_str());
+}
+
 std::span<const std::uint8_t> Bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+// How long a temporary file beside the key file must lie untouched before it counts as left by
+// a killed writer.
+constexpr std::chrono::seconds kStaleTemporaryAge{60};
+
 void EnsureKey(State& state) {
     if (state.ready)
         return;
+    Platform::RemoveStaleTemporaryFiles(SecurePrefs::KeyFilePath().parent_path(), kStaleTemporaryAge);
     Platform::SecretKey master{};
+    bool replacedDamagedKey = false; // already told
     try {
         const Platform::KeyFileResult found = Platform::LoadOrCreateKeyFile(SecurePrefs::KeyFilePath());
         master = found.key;
-        if (!found.movedAsidePath.empty())
+        if (!found.movedAsidePath.empty()) {
+            replacedDamagedKey = true;
             DebugEmpty::LogWarningFormat(
                 "SecurePrefs - the damaged key file was moved to {0}; protected values "
                 "written before read as absent",
                 found.movedAsidePath.string());
+            TellPlayer("the key file " + SecurePrefs::KeyFilePath().string() + " was damaged; kept it as " +
+                       found.movedAsidePath.string() + " and made a new one, so protected settings saved "
+                       "before read as their defaults");
+        }
     } catch (const std::exception& error) {
         master = Platform::RandomSecretKey();
         DebugEmpty::LogErrorFormat("SecurePrefs - no key file ({0}); protected values last for this run only",
                                    error.what());
+        TellPlayer(std::string("no key file (") + error.what() + "); protected settings last until the game closes");
+        replacedDamagedKey = true; // the values read as absent for the reason just told
     }
     state.hashKey = Platform::DeriveSubkey(master, 1, "TolvPref");
     state.valueKey = Platform::DeriveSubkey(master, 2, "TolvPref");
     master.fill(0);
     state.ready = true;
+    state.keyCheck = Platform::Base64Encode(Platform::KeyedHash(state.hashKey, Bytes("Tolvan.SecurePrefs.key-check")));
+    const std::string storedCheck = Engine::PlayerPrefs::GetString(kKeyCheckKey);
+    state.bKeyCheckStored = storedCheck == state.keyCheck;
+    if (!storedCheck.empty() && !state.bKeyCheckStored && !replacedDamagedKey)
+        TellPlayer("the key file " + SecurePrefs::KeyFilePath().string() + " is not the one that sealed the "
+                   "protected settings; they read as their defaults");
 }
 
 std::string MakeStoredKey(const State& state, std::string_view key) {
@@ -124,6 +158,13 @@ void Refresh(std::string_view key, Entry& entry) {
             DebugEmpty::LogWarningFormat(
                 "SecurePrefs.Get({0}) - the stored value failed its check and reads as absent", key);
         }
+        // Once for all keys: a key file that no longer opens the values fails every one of them.
+        if (!TheState().bResetTold) {
+            TheState().bResetTold = true;
+            TellPlayer("the stored value of " + std::string(key) + " failed its check (changed outside the "
+                       "game, or sealed under another key file); it and any other such value read as "
+                       "their defaults");
+        }
         return;
     }
     entry.state = EntryState::Opened;
@@ -142,6 +183,11 @@ const std::string* Payload(std::string_view key, Tag tag) {
 
 bool Write(std::string_view key, Tag tag, std::string_view payload) {
     Entry& entry = EntryFor(key);
+    State& state = TheState();
+    if (!state.bKeyCheckStored) {
+        Engine::PlayerPrefs::SetString(kKeyCheckKey, state.keyCheck);
+        state.bKeyCheckStored = true;
+    }
     std::vector<std::uint8_t> plain(1 + payload.size());
     plain[0] = static_cast<std::uint8_t>(tag);
     std::memcpy(plain.data() + 1, payload.data(), payload.size());
@@ -260,6 +306,9 @@ std::filesystem::path SecurePrefs::KeyFilePath() {
 void SecurePrefs::Reset() {
     State& state = TheState();
     state.ready = false;
+    state.bResetTold = false;
+    state.keyCheck.clear();
+    state.bKeyCheckStored = false;
     state.hashKey.fill(0);
     state.valueKey.fill(0);
     state.entries.clear();

@@ -6,7 +6,8 @@
 // value copied under another key reads as absent (logged once per key), and a get of another
 // type answers its default. The secret is a random key per installation in "prefs.key" in the
 // persistent data folder, created atomically on first use. Without a usable key file the values
-// live under a key for this run only.
+// live under a key for this run only. Opening the store first removes the temporary files that
+// writers killed mid-write left in the data folder.
 //
 // Reads answer from a cache of opened entries that is checked against the stored text on every
 // read, so writes by other code are seen. Main thread only.

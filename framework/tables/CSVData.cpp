@@ -1,12 +1,12 @@
 #include "framework/tables/CSVData.h"
 
+#include "engine/core/TextFile.h"
 #include "framework/diagnostics/DebugEmpty.h"
 #include "framework/tables/CsvScanner.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <fstream>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -130,14 +130,10 @@ std::string TableName(const std::optional<std::string>& path) { return path ? *p
 
 CSVData::CSVData(const std::string& szTablePath) {
     try {
-        std::ifstream in(szTablePath, std::ios::binary);
-        if (!in)
-            throw std::runtime_error("cannot open the file");
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (in.bad())
+        const std::optional<std::string> text = Engine::TextFile::Read(szTablePath);
+        if (!text)
             throw std::runtime_error("cannot read the file");
-        if (ParseCSV(text.str()))
+        if (ParseCSV(*text))
             m_szTablePath = szTablePath;
         else
             DebugEmpty::LogErrorFormat("Error :{0}", szTablePath);
@@ -149,7 +145,8 @@ CSVData::CSVData(const std::string& szTablePath) {
 
 void CSVData::Reset() {
     m_dicColIndex.clear();
-    m_szGrid.clear();
+    m_szCells.clear();
+    m_lineStarts.clear();
     m_iLineCount = 0;
     m_iColumnCount = 0;
     m_iGridLineCount = 0;
@@ -160,45 +157,38 @@ bool CSVData::ParseCSV(std::optional<std::string_view> szCSV) {
     if (!szCSV || szCSV->empty())
         return false;
 
-    // First pass: the raw cells and how many of them each line has.
-    std::vector<std::string_view> cells;
-    std::vector<std::size_t> lineSizes;
-    std::size_t lineStart = 0;
-    CsvScanner::Scan(
-        *szCSV, [&](std::string_view cell) { cells.push_back(cell); },
-        [&] {
-            lineSizes.push_back(cells.size() - lineStart);
-            lineStart = cells.size();
-        });
-
+    // The cells of each line as they are: lines keep only the cells they have, so memory follows
+    // the size of the text, not its widest line times its number of lines. The raw cells are
+    // gathered first so that the stored ones are built in place, in one allocation.
+    std::vector<std::string_view> raw;
     std::size_t columns = 0;
-    for (std::size_t size : lineSizes)
-        columns = std::max(columns, size);
-    if (columns > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
-        lineSizes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) / (columns == 0 ? 1 : columns)) {
+    m_lineStarts.push_back(0);
+    CsvScanner::Scan(
+        *szCSV, [&](std::string_view cell) { raw.push_back(cell); },
+        [&] {
+            columns = std::max(columns, raw.size() - m_lineStarts.back());
+            m_lineStarts.push_back(raw.size());
+        });
+    m_szCells.reserve(raw.size());
+    for (const std::string_view cell : raw) {
+        if (CsvScanner::HasQuotePair(cell))
+            m_szCells.emplace_back(CsvScanner::FoldQuotePairs(cell));
+        else
+            m_szCells.emplace_back(std::in_place, cell);
+    }
+    const std::size_t lines = m_lineStarts.size() - 1;
+    constexpr auto kIntMax = static_cast<std::size_t>(std::numeric_limits<int>::max());
+    if (columns > kIntMax || lines > kIntMax) {
         DebugEmpty::LogErrorFormat("CSVData ParseCSV failed. table = [{0}], the grid is too large", TableName(m_szTablePath));
+        Reset();
         return false;
     }
     m_iColumnCount = static_cast<int>(columns);
-    m_iGridLineCount = static_cast<int>(lineSizes.size());
-
-    // Second pass: place the cells column by column, folding doubled quotes.
-    m_szGrid.resize(columns * lineSizes.size());
-    std::size_t next = 0;
-    for (std::size_t line = 0; line < lineSizes.size(); ++line) {
-        for (std::size_t column = 0; column < lineSizes[line]; ++column, ++next) {
-            const std::string_view raw = cells[next];
-            auto& cell = m_szGrid[column * lineSizes.size() + line];
-            if (CsvScanner::HasQuotePair(raw))
-                cell = CsvScanner::FoldQuotePairs(raw);
-            else
-                cell.emplace(raw);
-        }
-    }
+    m_iGridLineCount = static_cast<int>(lines);
 
     // The header names every column but the last, which is the one the CR of CRLF lines makes.
     for (int column = 0; column + 1 < m_iColumnCount; ++column) {
-        const auto& name = m_szGrid[static_cast<std::size_t>(column) * lineSizes.size()];
+        const auto& name = Cell(0, column);
         const char* error = nullptr;
         if (!name)
             error = "the header has no cell here";
@@ -215,15 +205,18 @@ bool CSVData::ParseCSV(std::optional<std::string_view> szCSV) {
     // too, unless it holds nothing: a table saved without its final line break keeps its last row.
     m_iLineCount = m_iGridLineCount - 1;
     if (szCSV->back() != '\n') {
-        const std::size_t lastLine = lineSizes.size() - 1;
-        for (std::size_t column = 0; column < lineSizes[lastLine]; ++column) {
-            if (!m_szGrid[column * lineSizes.size() + lastLine]->empty()) {
-                ++m_iLineCount;
-                break;
-            }
-        }
+        const auto last = m_szCells.begin() + static_cast<std::ptrdiff_t>(m_lineStarts[lines - 1]);
+        if (std::any_of(last, m_szCells.end(), [](const std::optional<std::string>& cell) { return !cell->empty(); }))
+            ++m_iLineCount;
     }
     return true;
+}
+
+const std::optional<std::string>& CSVData::Cell(int iLineIndex, int iColIndex) const {
+    static const std::optional<std::string> absent;
+    const auto line = static_cast<std::size_t>(iLineIndex);
+    const std::size_t at = m_lineStarts[line] + static_cast<std::size_t>(iColIndex);
+    return at < m_lineStarts[line + 1] ? m_szCells[at] : absent;
 }
 
 int CSVData::GetColumnIndex(std::string_view szColName) const {
@@ -250,8 +243,7 @@ const std::optional<std::string>& CSVData::GetString(int iLineIndex, int iColInd
                                 "] is outside the grid of " + std::to_string(m_iColumnCount) + " columns and " +
                                 std::to_string(m_iGridLineCount) + " lines");
     }
-    return m_szGrid[static_cast<std::size_t>(iColIndex) * static_cast<std::size_t>(m_iGridLineCount) +
-                    static_cast<std::size_t>(iLineIndex)];
+    return Cell(iLineIndex, iColIndex);
 }
 
 const std::optional<std::string>& CSVData::GetString(int iLineIndex, std::string_view szColName) const {

@@ -4,9 +4,11 @@
 // breaks and a final line break: the CR of each line then makes the last, unnamed grid column and
 // the empty text after the final line break makes the last line.
 //
-// Accessors take the line before the column; the grid is stored column by column. Not locked:
+// Accessors take the line before the column. Each line keeps only the cells it has (a line
+// shorter than the widest one costs nothing for the cells it lacks). Not locked:
 // a CSVData belongs to the thread that loads it, usually only for the length of one load.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -71,9 +73,14 @@ private:
     T ReadNumber(int iLineIndex, int iColIndex, std::string_view column, T fallback, bool bPassEmpty,
                  const char* format) const;
     void Reset();
+    // The cell of a line inside the grid, or absent when the line is shorter.
+    const std::optional<std::string>& Cell(int iLineIndex, int iColIndex) const;
 
     std::map<std::string, int, std::less<>> m_dicColIndex;
-    std::vector<std::optional<std::string>> m_szGrid; // [column * m_iGridLineCount + line]
+    // The cells of every line in text order; line i holds m_szCells[m_lineStarts[i]] up to, not
+    // including, m_szCells[m_lineStarts[i + 1]].
+    std::vector<std::optional<std::string>> m_szCells;
+    std::vector<std::size_t> m_lineStarts;
     std::optional<std::string> m_szTablePath;
     int m_iLineCount = 0;
     int m_iColumnCount = 0;

@@ -7,12 +7,13 @@
 //  - a comma: an empty cell, the comma consumed;
 //  - a CR: an empty cell, the CR skipped;
 //  - a double quote with at least one unit of content (a character other than a double quote, or
-//    a pair of double quotes) and a closing quote: the content; a comma right after is consumed.
-//    When the content runs to the end of the line, the last pair of quotes in it closes the cell;
+//    a pair of double quotes) and a closing quote on the same line: the content; a comma right
+//    after is consumed. When the content runs to the end of the line, the last pair of quotes in
+//    it closes the cell;
 //  - otherwise the run of characters other than comma, CR and LF, and a comma right after it.
-// A LF at a cell start ends the line; the end of the text ends the last line. A quoted cell whose
-// closing quote lies on a later line and is followed by a comma, CR, LF or the end of the text
-// keeps the line breaks between as content, so spreadsheet exports with multi-line texts survive.
+// A LF ends the line wherever it stands, inside quotes too: a cell never runs on into the next
+// line, so a stray quote costs at most the cells of its own line. The end of the text ends the
+// last line.
 
 #include <cstddef>
 #include <string>
@@ -55,27 +56,6 @@ inline bool ScanQuoted(std::string_view text, std::size_t open, std::string_view
         content = text.substr(open + 1, pos - open - 1);
         next = pos + 1;
         return true;
-    }
-    if (pos < size) {
-        // The line ended inside the quotes: a well-formed field may go on over line breaks.
-        std::size_t more = pos;
-        while (more < size) {
-            if (text[more] != '"') {
-                ++more;
-            } else if (more + 1 < size && text[more + 1] == '"') {
-                more += 2;
-            } else {
-                break;
-            }
-        }
-        if (more < size) {
-            const std::size_t after = more + 1;
-            if (after == size || text[after] == ',' || text[after] == '\r' || text[after] == '\n') {
-                content = text.substr(open + 1, more - open - 1);
-                next = after;
-                return true;
-            }
-        }
     }
     // No closing quote on the line: fall back to the last pair of quotes after some content.
     if (lastPair != std::string_view::npos && lastPair > open + 1) {

@@ -5,9 +5,11 @@
 // Each row class owns one table, absent until its first load. Rows are shared: one kept past a
 // reload stays valid. Main thread only. Header only; users link Zibber::tolvan_persistence.
 
+#include "engine/core/JsonRead.h"
 #include "engine/core/Resources.h"
 #include "framework/diagnostics/DebugEmpty.h"
 #include "framework/events/EventEx.h"
+#include "framework/tables/JsonRowNumbers.h"
 #include "framework/tables/OrderedMap.h"
 #include "framework/tables/ProtectedText.h"
 #include "framework/tables/TableLoader.h"
@@ -95,12 +97,16 @@ public:
     }
 
     // The rows of a JSON array text, read as the field "array" of a Wrapper; nullopt when the
-    // text is no JSON value or its rows cannot be read. The text is parsed on its own before it is
-    // wrapped, so it can only ever be the array's value.
+    // text is no JSON value or its rows cannot be read, as when a number does not fit the integer
+    // field it fills or the text nests deeper than Engine::kMaxJsonDepth. The text is parsed on
+    // its own before it is wrapped, so it can only ever be the array's value.
     static std::optional<std::vector<TValue>> getJsonArray(std::string_view json) {
         try {
             nlohmann::json wrapped = nlohmann::json::object();
-            wrapped["array"] = nlohmann::json::parse(json);
+            wrapped["array"] = Engine::ParseJsonLimited(json);
+            if (wrapped["array"].is_array())
+                for (const nlohmann::json& row : wrapped["array"])
+                    detail::CheckRowNumbers<TValue>(row);
             return wrapped.template get<Wrapper<TValue>>().array;
         } catch (const std::exception&) {
             return std::nullopt;

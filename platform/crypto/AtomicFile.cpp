@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -136,6 +137,42 @@ bool CreateFileAtomically(const std::filesystem::path& path, std::span<const std
         return true;
     }
     Fail("cannot create a file", path, error);
+}
+
+namespace {
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryDigits = 16;
+
+bool IsTemporaryName(const std::string& name) {
+    if (name.size() <= kTemporaryMark.size() + kTemporaryDigits)
+        return false;
+    const std::size_t mark = name.size() - kTemporaryDigits - kTemporaryMark.size();
+    if (name.compare(mark, kTemporaryMark.size(), kTemporaryMark) != 0)
+        return false;
+    for (std::size_t i = mark + kTemporaryMark.size(); i < name.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(name[i])) || std::isupper(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+} // namespace
+
+std::size_t RemoveStaleTemporaryFiles(const std::filesystem::path& folder, std::chrono::seconds minimumAge) {
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error)
+        return 0;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::size_t removed = 0;
+    for (const std::filesystem::directory_entry& entry : entries) {
+        if (!IsTemporaryName(entry.path().filename().string()) || !entry.is_regular_file(error))
+            continue;
+        const auto written = entry.last_write_time(error);
+        if (error || now - written < minimumAge)
+            continue;
+        if (::unlink(entry.path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path) {

@@ -13,8 +13,10 @@ namespace Platform {
 // The padded standard Base64 text of `bytes`; empty for no bytes.
 std::string Base64Encode(std::span<const std::uint8_t> bytes);
 
-// The bytes of a padded standard Base64 text; nullopt for any other text (a wrong character,
-// missing padding, white space). An empty text gives no bytes.
+// The bytes of a padded standard Base64 text; nullopt for any other text (a character outside
+// the alphabet, bytes from 0x80 up included, missing padding, white space, bits after the last
+// byte that are not zero), so each byte sequence has exactly one text. An empty text gives no
+// bytes.
 std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text);
 
 } // namespace Platform

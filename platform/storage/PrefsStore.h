@@ -23,9 +23,11 @@ class PrefsStore {
 public:
     // Opens or creates the database at `path` (creating its folder) and loads every entry. Never
     // fails: a file that is not a readable database is moved aside (renamed with a timestamp
-    // suffix, never deleted) and a fresh one is started; when no database can be opened at all,
-    // the values live in this object only. Each of these is said once on standard error.
-    // An empty `path` asks for a store in memory only, silently.
+    // suffix, never deleted) and a fresh one is started; a database whose table has another
+    // schema is moved aside the same way, and the fresh one starts with the values it held; a
+    // file that cannot be written is read, and changes then last in this object only; when no
+    // database can be opened at all, the values live in this object only. Each of these is said
+    // once on standard error. An empty `path` asks for a store in memory only, silently.
     explicit PrefsStore(std::filesystem::path path);
     // Closes the database. Nothing is lost: every successful change is already on disk.
     ~PrefsStore();
@@ -37,6 +39,9 @@ public:
     template <class T> std::optional<T> Get(std::string_view key) const;
     // Stores `value` under `key`, replacing any value of any type. The change takes effect in
     // memory in every case; answers true once it is committed to disk, false when it could not be.
+    // A write that the file refuses (damage, or a schema changed under us) moves the file aside
+    // and starts a fresh one with every value in memory; a full disk or a read-only file is kept,
+    // and its first failure said once on standard error.
     bool Set(std::string_view key, PrefsValue value);
     // Whether `key` holds a value of any type.
     bool HasKey(std::string_view key) const;
@@ -50,9 +55,12 @@ public:
 
     // The database file given at construction (the fresh file, if the old one was moved aside).
     const std::filesystem::path& path() const { return m_path; }
-    // False when no database could be opened, so changes last only as long as this object.
+    // False when no database could be opened or it is read-only, so changes last only as long as
+    // this object.
     bool isPersistent() const;
-    // Where an unreadable database file was moved at construction; empty when none was.
+    // True when the database was read but cannot be written (a read-only file or folder).
+    bool isReadOnly() const;
+    // Where an unreadable or refusing database file was moved; empty when none was.
     const std::filesystem::path& movedAsidePath() const { return m_movedAsidePath; }
 
 private:
@@ -62,6 +70,10 @@ private:
 
     Entries::iterator Find(std::string_view key) const;
     bool Write(std::string_view key, const PrefsValue* value); // nullptr deletes the key
+    // After a failed write: starts afresh when the file refused our rows, else reports once.
+    bool Recover();
+    // Moves the open file aside and opens a fresh one holding m_entries; says so once.
+    bool StartAfresh(const std::string& why);
     void ReportWriteFailure();
 
     std::filesystem::path m_path;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/math/Math.h"
 
 #include <cmath>
@@ -54,6 +57,38 @@ TEST(ControllerRestartTest, AnUnknownNameIsRefusedAndChangesNothing) {
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.output.find("unknown controller"), std::string::npos) << refused.output;
     EXPECT_EQ(RunZibber(data.path(), "").output, "controller: gyro\n");
+}
+
+TEST(ControllerRestartTest, AReadOnlyDataFolderStillShowsTheChosenController) {
+    DataFolder data;
+    ASSERT_EQ(RunZibber(data.path(), "--choose gyro").exitCode, 0);
+    // The folder and the store's files may not be written. Root writes anywhere whatever the
+    // modes say, so as root the next run is nobody's: nobody owns the folder and the key file
+    // (which only its owner may read) but not the store's files.
+    std::string asOwner;
+    if (::geteuid() == 0) {
+        if (::access("/usr/bin/setpriv", X_OK) != 0)
+            GTEST_SKIP() << "no setpriv to drop root's rights";
+        ASSERT_EQ(::chown((data.path() / "prefs.key").c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(data.path().c_str(), 65534, 65534), 0);
+        asOwner = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(data.path())) {
+        if (entry.path().filename().string().rfind("prefs.db", 0) == 0) {
+            ASSERT_EQ(::chmod(entry.path().c_str(), 0444), 0) << entry.path();
+        }
+    }
+    ASSERT_EQ(::chmod(data.path().c_str(), 0555), 0);
+    const RunResult run = TestSupport::RunCommand("ZIBBER_DATA_DIR='" + data.path().string() + "' " + asOwner +
+                                                  "'" + std::string(ZIBBER_BINARY) + "' controller 2>&1");
+    ::chmod(data.path().c_str(), 0755);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("controller: gyro\n"), std::string::npos) << run.output;
+    std::size_t told = 0;
+    for (std::size_t at = run.output.find("will not last"); at != std::string::npos;
+         at = run.output.find("will not last", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u) << run.output;
 }
 
 // The hero's position from a line "hero: X Y"; NaN when there is none.

@@ -72,6 +72,12 @@ TEST(TablesCommandTest, DumpPrintsJsonAndExitsByWhatTheReaderMadeOfTheFile) {
     EXPECT_EQ(json["grid"][1], nlohmann::json::parse(R"(["1", "", null])"));
 
     EXPECT_EQ(RunTables("dump " + scratch.Quoted("Tables/None.csv")).exitCode, 2);
+
+    // Text that is not UTF-8 is shown and named, never a crash.
+    scratch.Write("Tables/Bytes.csv", "a,\xff\r\n1,\xfe\r\n");
+    const RunResult bytes = RunTables("dump " + scratch.Quoted("Tables/Bytes.csv"));
+    ASSERT_EQ(bytes.exitCode, 0) << bytes.output;
+    EXPECT_EQ(nlohmann::json::parse(bytes.output)["notUtf8"].size(), 2u);
     EXPECT_NE(RunTables("dump").exitCode, 0); // FILE is required
 }
 

@@ -189,12 +189,15 @@ TEST_F(BulletTablesTest, SpawnRowsFailAloneAndTheRestLoad) {
                                                            "4,3,0,0,0,0,3:4:7",
                                                            "5,3,0,0,0,0, 6 : -2 ",
                                                            "6,3,0,0,0,0,99999999999",
+                                                           "7,3,0,0,0,0,+-5",  // two signs
+                                                           "8,3,0,0,0,0,4:-+2",
+                                                           "9,3,0,0,0,0,+5:-6",
                                                        })));
     const auto& table = BulletSpawnData::Table();
     std::vector<int> keys;
     for (const auto& entry : table)
         keys.push_back(entry.first);
-    EXPECT_EQ(keys, (std::vector<int>{1, 4, 5}));
+    EXPECT_EQ(keys, (std::vector<int>{1, 4, 5, 9}));
 
     const auto one = BulletSpawnData::GetTableData(1);
     EXPECT_EQ(one->ID(), 1);
@@ -206,10 +209,11 @@ TEST_F(BulletTablesTest, SpawnRowsFailAloneAndTheRestLoad) {
     EXPECT_FALSE(one->m_iRandomGroupID.has_value());
     EXPECT_EQ(BulletSpawnData::GetTableData(4)->m_iRandomGroupID, (std::vector<int>{3, 4, 7}));
     EXPECT_EQ(BulletSpawnData::GetTableData(5)->m_iRandomGroupID, (std::vector<int>{6, -2}));
+    EXPECT_EQ(BulletSpawnData::GetTableData(9)->m_iRandomGroupID, (std::vector<int>{5, -6}));
 
-    for (int row : {2, 3, 4, 5, 8})
+    for (int row : {2, 3, 4, 5, 8, 9, 10})
         EXPECT_EQ(CountLines("row = [" + std::to_string(row) + "]\nerror = "), 1) << row;
-    EXPECT_EQ(CountLines("load row failed."), 5);
+    EXPECT_EQ(CountLines("load row failed."), 7);
     EXPECT_EQ(CountLines("same key"), 1);
     EXPECT_EQ(CountLines("reserved"), 1);
 }
@@ -490,8 +494,9 @@ TEST_F(BulletTablesTest, TablesLoadFromTheResourcesByPath) {
     std::filesystem::create_directories(root / "Tables");
     const auto previous = Engine::Resources::Root();
     Engine::Resources::SetRoot(root);
+    // Saved by a spreadsheet as "CSV UTF-8": the byte-order mark must not spoil the first name.
     std::ofstream(root / "Tables/BulletData.csv", std::ios::binary)
-        << Table(kBulletHeader, {"1,4,0,0,0,0,0,0,0,1,0,0,0,1,Bullets/A"});
+        << "\xEF\xBB\xBF" << Table(kBulletHeader, {"1,4,0,0,0,0,0,0,0,1,0,0,0,1,Bullets/A"});
     std::ofstream(root / "Tables/SpawnData.csv", std::ios::binary) << Table(kSpawnHeader, {"3,4,0,0,0,0,"});
 
     BulletData::LoadTable();

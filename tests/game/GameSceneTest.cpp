@@ -93,6 +93,24 @@ TEST_F(GameSceneTest, EveryShippedBulletTemplateMakesAPooledTriggerOnTheBulletLa
         EXPECT_NE(Bullet::GetTemplate(path), nullptr) << path;
 }
 
+// A "sortingOrder" that does not fit an int fails that field as a wrong type does: the renderer
+// keeps its default order and the object is still built.
+TEST_F(GameSceneTest, ASortingOrderThatDoesNotFitFailsThatField) {
+    GameScene::Register();
+    for (const char* order : {"1e300", "-3e9", "\"front\"", "-7"}) {
+        SCOPED_TRACE(order);
+        const auto templ = Engine::Template::Parse(
+            std::string(R"({"components": [{"type": "SpriteRenderer", "properties": {"sortingOrder": )") +
+            order + "}}]}");
+        ASSERT_NE(templ, nullptr);
+        Engine::SceneObject* copy = templ->Instantiate().Get();
+        ASSERT_NE(copy, nullptr);
+        const auto* sprite = copy->GetComponent<Engine::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->sortingOrder(), std::string(order) == "-7" ? -7 : 0);
+    }
+}
+
 TEST_F(GameSceneTest, BuildsTheSceneFromItsValues) {
     int built = 0;
     GameSceneDesc desc;

@@ -166,6 +166,7 @@ TEST_F(PlayViewTest, ResultShowsTheTimeAndStartingAgainWorks) {
     Frame([] { Tap(KeyCode::Return); });
     EXPECT_EQ(Status(), PLAY_STATUS::RESULT) << "too soon after the hit";
     EXPECT_TRUE(ShowsText("Time" + PlayView::FormatRecord(final)));
+    EXPECT_TRUE(ShowsText("Hit!"));
     EXPECT_TRUE(HeroMoving(Direction::RIGHT)) << "held until the next reset";
 
     for (int i = 0; i < 40; ++i)

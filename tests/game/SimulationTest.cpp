@@ -3,6 +3,7 @@
 #include "game/Simulation.h"
 
 #include "engine/core/Resources.h"
+#include "engine/core/Template.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "support/WorldFixture.h"
 
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,6 +156,26 @@ TEST_F(SimulationTest, TheDodgeBotOutlivesAnIdleHeroUnderAimedFire) {
     EXPECT_GT(dodging, 10.0f * idle);
 }
 
+// A level kept in its own folder plays with its own bullet templates where the game's
+// resources have none, as `zibber tables check` checks it.
+TEST_F(SimulationTest, ALevelFolderBringsItsOwnBullets) {
+    std::filesystem::create_directories(m_folder / "Templates/Level");
+    std::filesystem::copy_file(std::filesystem::path(ZIBBER_RESOURCES_DIR) / "Templates/Bullets/Small.json",
+                               m_folder / "Templates/Level/Own.json");
+    std::ofstream(m_folder / "BulletData.csv", std::ios::binary)
+        << kBulletHeader << "1,1,0,0,5.5,0,0,0,0,3,0,180,0,1,Templates/Level/Own\r\n"
+        << "2,1,0,2,5.5,0,0,0,0,3,0,180,0,1,Templates/Bullets/Small\r\n";
+    std::ofstream(m_folder / "SpawnData.csv", std::ios::binary) << kSpawnHeader << "1,1,0,0,0,0,\r\n";
+    Simulation::Options options;
+    options.tables = m_folder;
+    options.invincible = true;
+    options.json = true;
+    options.seed = 3;
+    const auto run = Lines(Sim(options))[0];
+    EXPECT_EQ(run["bullets_fired"], 2);
+    EXPECT_TRUE(Engine::Templates::extraFolder().empty()) << "the lookup is put back after the batch";
+}
+
 TEST_F(SimulationTest, UnreadableTablesStopTheBatch) {
     Simulation::Options options;
     options.tables = m_folder / "missing";
@@ -168,6 +190,24 @@ TEST_F(SimulationTest, UnreadableTablesStopTheBatch) {
     options.tables = m_folder;
     EXPECT_EQ(Sim(options, &code), "");
     EXPECT_EQ(code, 2);
+}
+
+TEST_F(SimulationTest, TablesSavedWithAByteOrderMarkPlay) {
+    Tables({"1,1,0,0,0,0,"});
+    for (const char* name : {"BulletData.csv", "SpawnData.csv"}) {
+        std::ifstream in(m_folder / name, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(m_folder / name, std::ios::binary) << "\xEF\xBB\xBF" << text;
+    }
+    Simulation::Options options;
+    options.tables = m_folder;
+    options.invincible = true;
+    options.json = true;
+    int code = 2;
+    const auto lines = Lines(Sim(options, &code));
+    EXPECT_EQ(code, 0);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0]["bullets_fired"], 1);
 }
 
 TEST_F(SimulationTest, SummaryPercentilesInterpolateBetweenRanks) {

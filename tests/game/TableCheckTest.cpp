@@ -5,6 +5,7 @@
 
 #include "TableText.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Template.h"
 #include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,8 @@ using TestSupport::Crlf;
 using TestSupport::kBulletHeader;
 using TestSupport::kSpawnHeader;
 
-// A resources folder of its own per test: <root>/Tables and <root>/Templates/Bullets/Small.json.
+// A level folder of its own per test, <root>/Tables, which brings its own bullet template
+// Templates/Bullets/Small.json; the game's resources root stays as it is.
 class TableCheckTest : public TestSupport::WorldFixture {
 protected:
     void SetUp() override {
@@ -36,9 +38,8 @@ protected:
         root = fs::temp_directory_path() / ("zibber-check-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
-        fs::create_directories(root / "Tables");
-        fs::create_directories(root / "Templates/Bullets");
-        Write("Templates/Bullets/Small.json", R"({"name": "Small"})");
+        fs::create_directories(root / "Tables/Templates/Bullets");
+        Write("Tables/Templates/Bullets/Small.json", R"({"name": "Small"})");
         previousRoot = Engine::Resources::Root();
     }
     void TearDown() override {
@@ -190,6 +191,33 @@ TEST_F(TableCheckTest, EveryFaultIsReportedOnItsLine) {
     EXPECT_NE(out.str().find("14 problems\n"), std::string::npos);
 }
 
+// Bytes that are not UTF-8, in a header name, a number cell or a "BulletResource", are named on
+// their line; the dump shows them as U+FFFD and lists where they are.
+TEST_F(TableCheckTest, TextThatIsNotUtf8IsNamedOnItsLine) {
+    const std::string bad = "\xff\xfe";
+    const std::string shown = "\xef\xbf\xbd\xef\xbf\xbd"; // U+FFFD twice
+    Write("Tables/BulletData.csv",
+          Crlf({std::string(kBulletHeader) + ",Note" + bad, "1,1,1,5,0,0,0,0,0,2,0,180,0,4" + bad + ",Templates/Bullets/Small,",
+                "2,1,1,5,0,0,0,0,0,2,0,180,0,4,Templates/" + bad + ","}));
+    Write("Tables/SpawnData.csv", Crlf({kSpawnHeader, "1,1,0,0,0,0,"}));
+    const auto report = TableCheck::Check(root / "Tables");
+    EXPECT_TRUE(Has(report, "BulletData.csv", 1, "header name \"Note" + shown + "\" is not UTF-8 text"))
+        << ::testing::PrintToString(Lines(report));
+    EXPECT_TRUE(Has(report, "BulletData.csv", 2, "\"LifeTime\" cell \"4" + shown + "\" is not UTF-8 text"));
+    EXPECT_TRUE(Has(report, "BulletData.csv", 2, "\"LifeTime\" cell \"4" + shown + "\" is not a number"));
+    EXPECT_TRUE(Has(report, "BulletData.csv", 3, "\"BulletResource\" cell \"Templates/" + shown + "\" is not UTF-8"));
+    EXPECT_TRUE(Has(report, "BulletData.csv", 3, "bullet template \"Templates/" + shown + "\" does not exist"));
+    EXPECT_EQ(report.problems.size(), 5u) << ::testing::PrintToString(Lines(report));
+
+    std::ostringstream out, err;
+    EXPECT_EQ(TableCheck::Dump(root / "Tables/BulletData.csv", out, err), 0);
+    const auto json = nlohmann::json::parse(out.str());
+    EXPECT_TRUE(json["columnIndex"].contains("Note" + shown));
+    EXPECT_EQ(json["grid"][1][13], "4" + shown);
+    EXPECT_EQ(json["notUtf8"], nlohmann::json::parse(R"([{"line": 1, "column": 15}, {"line": 2, "column": 13},
+                                                         {"line": 3, "column": 14}])"));
+}
+
 TEST_F(TableCheckTest, RefusedTablesSayWhy) {
     // A missing column (every one named), LF line breaks, and a missing file.
     Write("Tables/BulletData.csv", Crlf({"Key,Group,isCircle,Pos_X,Pos_Y,MoveSpeed,RandomSpeed,MoveDirection,"
@@ -200,30 +228,110 @@ TEST_F(TableCheckTest, RefusedTablesSayWhy) {
     EXPECT_TRUE(Has(report, "BulletData.csv", 1,
                     "lacks \"PosRandomX_Min\", \"PosRandomX_Max\", \"PosRandomY_Min\", \"PosRandomY_Max\";"))
         << ::testing::PrintToString(Lines(report));
-    EXPECT_TRUE(
-        Has(report, "SpawnData.csv", 1, "lacks \"RandomGroupID\"; the table stays empty (the file has LF"));
+    EXPECT_TRUE(Has(report, "SpawnData.csv", 1,
+                    "lacks \"RandomGroupID\"; it must name the columns "
+                    "key,GroupID,SpawnTiming,LoopInterval,LoopEnd,LoopAngleAdder,RandomGroupID; "
+                    "the table stays empty (the file has LF"));
     EXPECT_EQ(report.problems.size(), 2u) << ::testing::PrintToString(Lines(report));
+
+    // A name behind a byte-order mark, in other letter case or with spaces is named as such. (The
+    // reader drops a mark at the start of the text; one further in stays, as from joined files.)
+    Write("Tables/SpawnData.csv", Crlf({"GroupID,\xEF\xBB\xBFkey,SpawnTiming,LoopInterval,LoopEnd,LoopAngleAdder,RandomGroupID",
+                                        "1,1,0,0,0,0,"}));
+    Write("Tables/BulletData.csv", Crlf({"Key,group, isCircle,Pos_X,Pos_Y,PosRandomX_Min,PosRandomX_Max,PosRandomY_Min,"
+                                         "PosRandomY_Max,MoveSpeed,RandomSpeed,MoveDirection,RandomDirection,LifeTime,"
+                                         "BulletResource"}));
+    report = TableCheck::Check(root / "Tables");
+    EXPECT_EQ(report.problems.size(), 2u) << ::testing::PrintToString(Lines(report));
+    EXPECT_TRUE(Has(report, "SpawnData.csv", 1,
+                    "lacks \"key\" (it has \"key\" behind a byte-order mark (save the file as UTF-8 without BOM)); "
+                    "it must name the columns key,GroupID,"))
+        << ::testing::PrintToString(Lines(report));
+    EXPECT_TRUE(Has(report, "BulletData.csv", 1,
+                    "lacks \"Group\" (it has \"group\" (names are case-sensitive)), \"isCircle\" (it has "
+                    "\" isCircle\" (names are not trimmed)); it must name the columns Key,Group,isCircle,"));
 
     Write("Tables/SpawnData.csv", Crlf({"key,GroupID,key,LoopInterval", "1,1,0,0"}));
     fs::remove(root / "Tables/BulletData.csv");
     report = TableCheck::Check(root / "Tables");
     EXPECT_TRUE(Has(report, "BulletData.csv", 0, "missing in")) << ::testing::PrintToString(Lines(report));
     EXPECT_TRUE(
-        Has(report, "SpawnData.csv", 1, "the header cannot be read: ColName = [key], ColIndex = [2]"));
+        Has(report, "SpawnData.csv", 1, "the header cannot be read: ColName = [key], ColIndex = [2]"))
+        << ::testing::PrintToString(Lines(report));
+    EXPECT_TRUE(Has(report, "SpawnData.csv", 1,
+                    "; it must name the columns key,GroupID,SpawnTiming,LoopInterval,LoopEnd,LoopAngleAdder,"
+                    "RandomGroupID, each once; the table stays empty"));
+    for (const auto& problem : report.problems)
+        EXPECT_EQ(problem.message.find('\n'), std::string::npos) << "one line per problem: " << problem.message;
 
     Write("Tables/SpawnData.csv", "");
     report = TableCheck::Check(root / "Tables");
     EXPECT_TRUE(Has(report, "SpawnData.csv", 0, "the file is empty"))
         << ::testing::PrintToString(Lines(report));
+    // A missing file is reported once, not also as empty.
+    EXPECT_EQ(report.problems.size(), 2u) << ::testing::PrintToString(Lines(report));
+
+    // A folder that is not there is one problem.
+    report = TableCheck::Check(root / "Nowhere");
+    ASSERT_EQ(report.problems.size(), 1u) << ::testing::PrintToString(Lines(report));
+    EXPECT_EQ(report.problems[0].file, (root / "Nowhere").generic_string());
+    EXPECT_EQ(report.problems[0].message,
+              "no such folder: expected a folder holding BulletData.csv and SpawnData.csv");
+    report = TableCheck::Check(root / "Tables/SpawnData.csv");
+    ASSERT_EQ(report.problems.size(), 1u) << ::testing::PrintToString(Lines(report));
+    EXPECT_EQ(report.problems[0].message, "not a folder: expected a folder holding BulletData.csv and SpawnData.csv");
     Write("Tables/SpawnData.csv", Crlf({kSpawnHeader}));
     report = TableCheck::Check(root / "Tables");
     EXPECT_TRUE(Has(report, "SpawnData.csv", 0, "no rows: every run ends at once"))
         << ::testing::PrintToString(Lines(report));
 }
 
+TEST_F(TableCheckTest, UnbalancedQuotesAreNamedAndCostOnlyTheirLine) {
+    WriteTables({kGoodBullet, "2,1,0,0,3,0,0,0,0,2,0,-1,0,4,\"Templates/Bullets/Small",
+                 "3,1,0,0,3,0,0,0,0,2,0,-1,0,4,Templates/Bullets/Small\"", kGoodBullet},
+                {"1,\"1\",0,0,0,0,"}); // a quoted cell is balanced
+    const auto report = TableCheck::Check(root / "Tables");
+    EXPECT_TRUE(Has(report, "BulletData.csv", 3, "unbalanced double quote")) << ::testing::PrintToString(Lines(report));
+    EXPECT_TRUE(Has(report, "BulletData.csv", 4, "unbalanced double quote"));
+    int unbalanced = 0;
+    for (const auto& problem : report.problems)
+        unbalanced += problem.message.find("unbalanced") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(unbalanced, 2) << ::testing::PrintToString(Lines(report));
+    // Each line is still its own row, with the stray quote kept in its cell.
+    const auto* volley = Zibber::BulletData::GetTableData(1);
+    ASSERT_NE(volley, nullptr);
+    ASSERT_EQ(volley->size(), 4u);
+    EXPECT_EQ((*volley)[1]->bulletResource(), "\"Templates/Bullets/Small");
+    EXPECT_EQ((*volley)[2]->bulletResource(), "Templates/Bullets/Small\"");
+}
+
+// A level kept in its own folder finds its bullets as `zibber sim --tables` plays them: the game's
+// resources first, then the folder's own templates; one that does not read is named as such.
+TEST_F(TableCheckTest, ALevelInItsOwnFolderUsesTheGamesTemplatesThenItsOwn) {
+    Engine::Resources::SetRoot(ZIBBER_RESOURCES_DIR);
+    fs::remove_all(root / "Tables/Templates");
+    fs::create_directories(root / "Tables/Templates/Level");
+    Write("Tables/Templates/Level/Own.json", R"({"name": "Own", "layer": "Bullet"})");
+    Write("Tables/Templates/Level/Broken.json", R"({"layer": 1e300})");
+    WriteTables({"1,1,0,0,5,0,0,0,0,2,0,180,0,4,Templates/Bullets/Small", // the game's
+                 "2,1,0,0,5,0,0,0,0,2,0,180,0,4,Templates/Level/Own",     // the level's own
+                 "3,1,0,0,5,0,0,0,0,2,0,180,0,4,Templates/Level/Broken"},
+                {"1,1,0,0,0,0,"});
+    const auto report = TableCheck::Check(root / "Tables");
+    Engine::Resources::SetRoot(previousRoot);
+    EXPECT_TRUE(Has(report, "BulletData.csv", 4, "bullet template \"Templates/Level/Broken\" is malformed ("))
+        << ::testing::PrintToString(Lines(report));
+    EXPECT_TRUE(Has(report, "BulletData.csv", 4, "\"layer\" 1e+300 does not fit"));
+    EXPECT_EQ(report.problems.size(), 1u) << ::testing::PrintToString(Lines(report));
+    EXPECT_TRUE(Engine::Templates::extraFolder().empty()) << "the lookup is put back";
+}
+
 // The level the game ships loads whole: no failed row, no missing volley or template.
 TEST(ShippedLevelTest, ChecksClean) {
+    const fs::path previousRoot = Engine::Resources::Root();
+    Engine::Resources::SetRoot(ZIBBER_RESOURCES_DIR);
     const auto report = TableCheck::Check(fs::path(ZIBBER_RESOURCES_DIR) / "Tables");
+    Engine::Resources::SetRoot(previousRoot);
     std::ostringstream out;
     TableCheck::Print(report, out);
     EXPECT_TRUE(report.ok()) << out.str();

@@ -230,5 +230,21 @@ TEST_F(CoreTest, RoutineThatStopsItsOwnerMidStepIsSafe) {
     EXPECT_EQ(after, 1);
 }
 
+Routine CoNamedAfterItsText(const char* text) {
+    (void)text;
+    co_return;
+}
+
+TEST_F(CoreTest, ARoutineKnowsTheNameOfTheFunctionThatMadeIt) {
+    int steps = 0;
+    Routine counting = CountFrames(steps);
+    EXPECT_STREQ(counting.name(), "CountFrames");
+    counting.Step();
+    EXPECT_STREQ(counting.name(), "CountFrames") << "and keeps it while it runs";
+    EXPECT_STREQ(CoNamedAfterItsText("text").name(), "CoNamedAfterItsText")
+        << "an argument is not taken as the name";
+    EXPECT_STREQ(Routine().name(), "none");
+}
+
 } // namespace
 } // namespace CoreTest

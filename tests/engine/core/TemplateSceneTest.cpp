@@ -5,6 +5,7 @@
 #include "engine/core/Template.h"
 
 #include <filesystem>
+#include <string>
 
 namespace CoreTest {
 namespace {
@@ -91,6 +92,44 @@ TEST_F(TemplateTest, UnknownOrMalformedPathsAnswerNone) {
     }
     EXPECT_EQ(Engine::Resources::LoadTemplate("Templates/Missing"), nullptr);
     EXPECT_NE(Engine::Resources::LoadTemplate("Templates/Turret"), nullptr);
+}
+
+// A number that does not fit "layer", at the root or in a child, fails the document as a wrong
+// type does; so does an object tree nested past the limit, however deep.
+TEST_F(TemplateTest, LayersThatDoNotFitAndDeepTreesAreMalformed) {
+    const auto chain = [](int depth, const std::string& innermost) {
+        std::string text;
+        for (int i = 1; i < depth; ++i)
+            text += R"({"children": [)";
+        text += innermost;
+        for (int i = 1; i < depth; ++i)
+            text += "]}";
+        return text;
+    };
+    struct Case {
+        std::string json;
+        const char* error; // nullptr: the document is read
+    };
+    const Case cases[] = {
+        {R"({"layer": 31})", nullptr},
+        {R"({"layer": 1e300})", "\"layer\" 1e+300 does not fit a signed 32-bit integer"},
+        {R"({"layer": 3000000000})", "does not fit"},
+        {R"({"layer": "Bullet", "children": [{"layer": -1e300}]})", "does not fit"},
+        {R"({"layer": [3]})", "\"layer\" must be a number"},
+        {chain(Engine::kMaxTemplateDepth, R"({"name": "Leaf"})"), nullptr},
+        {chain(Engine::kMaxTemplateDepth + 1, "{}"), "objects nest deeper than 64 levels"},
+        {chain(30000, "{}"), "the JSON nests deeper than 256 levels"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto templ = Engine::Template::Parse(c.json, &error);
+        if (c.error == nullptr) {
+            EXPECT_NE(templ, nullptr) << error;
+        } else {
+            EXPECT_EQ(templ, nullptr) << c.json.substr(0, 80);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
 }
 
 TEST_F(TemplateTest, CodeTemplateWinsAndIsWholeBeforeAwake) {

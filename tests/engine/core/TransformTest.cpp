@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "support/VectorNear.h"
 
 namespace CoreTest {
 namespace {
@@ -8,11 +9,7 @@ using Engine::SceneObject;
 using Engine::Transform;
 using Engine::Vector3;
 
-void ExpectNear(Vector3 actual, Vector3 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
+using TestSupport::ExpectNear;
 
 TEST_F(CoreTest, WorldPlacementComposesParentPositionRotationAndScale) {
     Transform* parent = SceneObject::Create("P")->transform();

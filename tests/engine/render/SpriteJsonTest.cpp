@@ -18,10 +18,12 @@ TEST(SpriteJson, RegistersEveryValidEntryAndNamesTheOnesItSkips) {
         {"shape": "box"},
         {"name": "BadColour", "shape": "box", "fill": "#12345"},
         {"name": "BadPixels", "shape": "box", "pixels": [1]},
+        {"name": "HugePixels", "shape": "box", "pixels": [1e300, 8]},
         7
     ]})");
     EXPECT_EQ(result.loaded, 2);
-    ASSERT_EQ(result.errors.size(), 5u);
+    ASSERT_EQ(result.errors.size(), 6u);
+    EXPECT_NE(result.errors[4].find("\"pixels\" 1e+300 does not fit"), std::string::npos) << result.errors[4];
     EXPECT_NE(result.errors[0].find("sprites[2]"), std::string::npos) << result.errors[0];
     EXPECT_NE(result.errors[0].find("hexagon"), std::string::npos) << result.errors[0];
 

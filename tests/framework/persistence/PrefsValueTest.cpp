@@ -234,9 +234,14 @@ TEST_F(PrefsValueTest, DataTextThatIsNoValueAnswersTheDefault) {
         const char* logPart;
     };
     const std::string otherType = PrefsData<std::string>::ToPrefsString("a text, not a record");
+    // A record whose int list holds a float: another type of number, not a score of 3.
+    Json tree = PrefsData<Record>::defaultBinaryFormatter().ToJson(Record{"name", {}, {}, {3}});
+    tree["scores"][0] = 3.75;
+    const std::vector<std::uint8_t> cbor = Json::to_cbor(tree);
+    const std::string floatScore = Platform::Base64Encode(cbor);
     for (const Case& c :
          {Case{"", nullptr}, Case{"not base64!", "not a Base64 text"}, Case{"AAAA", "DeSerialize Error!!"},
-          Case{otherType.c_str(), "DeSerialize Error!!"}}) {
+          Case{otherType.c_str(), "DeSerialize Error!!"}, Case{floatScore.c_str(), "DeSerialize Error!!"}}) {
         Lines().clear();
         EXPECT_EQ(PrefsData<Record>::ToPrefsValue(c.text, fallback), fallback) << c.text;
         if (c.logPart != nullptr) {

@@ -12,8 +12,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/crypto/AtomicFile.h"
+
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -78,6 +84,7 @@ TEST_F(SecurePrefsTest, TamperedEntriesReadAsAbsentAndAreLoggedOnce) {
     const std::string gems = Stored("GEMS");
 
     // A value copied under another key fails: the key is bound into the seal.
+    ::testing::internal::CaptureStderr();
     Engine::PlayerPrefs::SetString(coins, gems);
     EXPECT_EQ(SecurePrefs::GetInt("COINS", -1), -1);
     EXPECT_EQ(SecurePrefs::GetInt("COINS", -1), -1);
@@ -97,12 +104,35 @@ TEST_F(SecurePrefsTest, TamperedEntriesReadAsAbsentAndAreLoggedOnce) {
     Engine::PlayerPrefs::SetInt(SecurePrefs::StoredKey("GEMS"), 5); // another type in the engine's store
     EXPECT_EQ(SecurePrefs::GetInt("GEMS", -1), -1);
     EXPECT_EQ(LogCount("SecurePrefs.Get(GEMS)"), 1u);
+    // The player hears of it once, whichever values fail.
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find("COINS failed its check"), std::string::npos) << told;
 
     // The intact original is accepted again, and a new write replaces the damage.
     Engine::PlayerPrefs::SetString(SecurePrefs::StoredKey("GEMS"), gems);
     EXPECT_EQ(SecurePrefs::GetInt("GEMS", -1), 99999);
     SecurePrefs::SetInt("COINS", 11);
     EXPECT_EQ(SecurePrefs::GetInt("COINS", -1), 11);
+}
+
+TEST_F(SecurePrefsTest, ACharacterChangedToAByteOutsideTheAlphabetIsTamperingToo) {
+    // Seal until the stored text holds a '/': a lenient decoder read bytes from 0x80 up as '/'.
+    std::string text;
+    for (int attempt = 0; attempt < 200 && text.find('/') == std::string::npos; ++attempt) {
+        SecurePrefs::SetInt("COINS", 10);
+        text = Stored("COINS");
+    }
+    ASSERT_NE(text.find('/'), std::string::npos);
+    for (const int byte : {0x80, 0xaf, 0xff}) {
+        std::string changed = text;
+        changed[changed.find('/')] = static_cast<char>(byte);
+        Engine::PlayerPrefs::SetString(SecurePrefs::StoredKey("COINS"), changed);
+        EXPECT_EQ(SecurePrefs::GetInt("COINS", -1), -1) << byte;
+        EXPECT_FALSE(SecurePrefs::HasKey("COINS")) << byte;
+    }
+    Engine::PlayerPrefs::SetString(SecurePrefs::StoredKey("COINS"), text);
+    EXPECT_EQ(SecurePrefs::GetInt("COINS", -1), 10);
 }
 
 TEST_F(SecurePrefsOnDiskTest, ValuesLastAcrossRunsUnderTheInstallationKey) {
@@ -126,13 +156,76 @@ TEST_F(SecurePrefsOnDiskTest, ValuesLastAcrossRunsUnderTheInstallationKey) {
     }
     Engine::PlayerPrefs::Close();
     OpenStore();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(SecurePrefs::GetFloat("BEST", -1.0f), -1.0f);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find("key file " + keyFile.string() + " was damaged"), std::string::npos) << told;
     EXPECT_EQ(std::filesystem::file_size(keyFile), 32u);
     std::size_t movedAside = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder()))
         movedAside += entry.path().filename().string().rfind("prefs.key.corrupt-", 0) == 0 ? 1 : 0;
     EXPECT_EQ(movedAside, 1u);
     EXPECT_EQ(LogCount("damaged key file"), 1u);
+
+    // A lost key file is replaced silently by the key file code; the values it sealed are gone.
+    SecurePrefs::SetFloat("BEST", 3.5f);
+    std::filesystem::remove(keyFile);
+    Engine::PlayerPrefs::Close();
+    OpenStore();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(SecurePrefs::GetFloat("BEST", -1.0f), -1.0f);
+    EXPECT_EQ(SecurePrefs::GetFloat("BEST", -1.0f), -1.0f);
+    SecurePrefs::SetFloat("BEST", 4.5f);
+    const std::string lost = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(lost.begin(), lost.end(), '\n'), 1) << lost;
+    EXPECT_NE(lost.find("is not the one that sealed"), std::string::npos) << lost;
+    Engine::PlayerPrefs::Close();
+    OpenStore(); // the new key is the one on record now
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(SecurePrefs::GetFloat("BEST", -1.0f), 4.5f);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(SecurePrefsOnDiskTest, OpeningRemovesWhatKilledWritersLeftBehind) {
+    // A writer killed while it replaces a file leaves its temporary file beside the target.
+    const auto killedWriterLeftovers = [this] {
+        std::size_t count = 0;
+        for (const std::string& name : Leftovers(folder()))
+            count += name.rfind("saved.bin.tmp-", 0) == 0 ? 1 : 0;
+        return count;
+    };
+    for (int attempt = 0; attempt < 10 && killedWriterLeftovers() == 0; ++attempt) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::vector<std::uint8_t> bytes(4 << 20, 0x5a);
+            for (;;)
+                Platform::WriteFileAtomically(folder() / "saved.bin", bytes);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30 + 7 * attempt));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    ASSERT_GT(killedWriterLeftovers(), 0u);
+    const auto write = [](const std::filesystem::path& path) { std::ofstream(path) << "left"; };
+    write(folder() / "prefs.key.tmp-0123456789abcdef");
+    write(folder() / "notes.tmp-not-a-writers"); // not a name a writer makes
+    std::filesystem::create_directories(folder() / "kept.tmp-00000000000000ff");
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const auto& entry : std::filesystem::directory_iterator(folder()))
+        std::filesystem::last_write_time(entry.path(), longAgo);
+    write(folder() / "busy.tmp-00000000000000aa"); // a writer at work right now
+
+    Engine::PlayerPrefs::Close();
+    OpenStore();
+    SecurePrefs::SetInt("COINS", 3);
+    std::vector<std::string> temporary;
+    for (const std::string& name : Leftovers(folder()))
+        if (name.find(".tmp-") != std::string::npos)
+            temporary.push_back(name);
+    EXPECT_EQ(temporary, (std::vector<std::string>{"busy.tmp-00000000000000aa", "kept.tmp-00000000000000ff",
+                                                   "notes.tmp-not-a-writers"}));
 }
 
 TEST_F(SecurePrefsTest, RacingFirstUsesAgreeOnOneKey) {
@@ -171,7 +264,11 @@ TEST_F(SecurePrefsTest, RacingFirstUsesAgreeOnOneKey) {
 TEST_F(SecurePrefsTest, WithoutAKeyFileValuesLastForTheRun) {
     std::filesystem::create_directories(SecurePrefs::KeyFilePath()); // a folder where the file belongs
     SecurePrefs::Reset();
+    ::testing::internal::CaptureStderr();
     SecurePrefs::SetInt("RUN_ONLY", 4);
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find("last until the game closes"), std::string::npos) << told;
     EXPECT_EQ(SecurePrefs::GetInt("RUN_ONLY"), 4);
     EXPECT_EQ(LogCount("protected values last for this run only"), 1u);
 }

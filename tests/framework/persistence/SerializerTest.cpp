@@ -25,7 +25,22 @@ namespace {
 
 using namespace Tolvan;
 
-class SerializerTest : public PersistenceTest::DataFolderFixture {};
+class SerializerTest : public PersistenceTest::DataFolderFixture {
+protected:
+    // The value read from `bytes` (`fallback` on failure); `logged` counts its error lines.
+    template <class T>
+    static T ReadLogged(const std::vector<std::uint8_t>& bytes, const T& fallback, std::size_t& logged) {
+        const std::size_t before = LogCount("DeSerialize Error!!");
+        T value = Serializer::DeSerialize<T>(std::span<const std::uint8_t>(bytes), nullptr, fallback);
+        logged = LogCount("DeSerialize Error!!") - before;
+        return value;
+    }
+};
+
+// CBOR bytes of a JSON tree, as another writer (or an older type) may have left them.
+std::vector<std::uint8_t> Cbor(const Json& tree) {
+    return Json::to_cbor(tree);
+}
 
 struct Waypoint {
     Engine::Vector2 at;
@@ -83,6 +98,108 @@ TEST_F(SerializerTest, DeserialisationFailuresAnswerTheDefaultAndLog) {
               nullptr);
     std::istringstream nullAsInt(std::string(null.begin(), null.end()));
     EXPECT_EQ(Serializer::DeSerialize<int>(nullAsInt, nullptr, 3), 3); // an int cannot be absent
+}
+
+struct Tally {
+    std::int32_t count = 0;
+    float share = 0.0f;
+    std::uint8_t level = 0;
+    bool operator==(const Tally&) const = default;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Tally, count, share, level)
+
+// A record whose reader defaults the fields a saved value lacks.
+struct Evolving {
+    std::int32_t count = 0;
+    float share = 0.0f;
+    std::uint8_t level = 7;
+    bool operator==(const Evolving&) const = default;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Evolving, count, share, level)
+
+enum class Mode { OFF = 0, ON = 1 };
+
+TEST_F(SerializerTest, ANumberOfAnotherKindOrOneThatDoesNotFitIsAFailure) {
+    const double huge = 1e300;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    std::size_t logged = 0;
+
+    // Read as a 32-bit int: each of these answers the default with one log line.
+    for (const Json& stored : {Json(3.75), Json(true), Json(5000000000LL), Json(-5000000000LL), Json(huge),
+                               Json(-huge), Json(nan), Json(inf), Json(2147483648.0), Json("7"), Json(nullptr)}) {
+        EXPECT_EQ(ReadLogged<std::int32_t>(Cbor(stored), -1, logged), -1) << stored.dump();
+        EXPECT_EQ(logged, 1u) << stored.dump();
+    }
+    for (const Json& stored : {Json(-1), Json(4294967296LL), Json(0.5)})
+        EXPECT_EQ(ReadLogged<std::uint32_t>(Cbor(stored), 9u, logged), 9u) << stored.dump();
+    for (const Json& stored : {Json(256), Json(-1), Json(1e20)})
+        EXPECT_EQ(ReadLogged<std::uint8_t>(Cbor(stored), 9, logged), 9) << stored.dump();
+    for (const Json& stored : {Json(5), Json(huge), Json(0.1), Json(false)})
+        EXPECT_EQ(ReadLogged<float>(Cbor(stored), -1.0f, logged), -1.0f) << stored.dump();
+    for (const Json& stored : {Json(1.5), Json("ON")})
+        EXPECT_EQ(ReadLogged<Mode>(Cbor(stored), Mode::OFF, logged), Mode::OFF) << stored.dump();
+    EXPECT_EQ(ReadLogged<bool>(Cbor(Json(1)), false, logged), false);
+
+    // A field of a record is held to the same rule, also when the float meets an int field.
+    const Json tally{{"count", 3}, {"share", 0.25}, {"level", 2}};
+    EXPECT_EQ(ReadLogged<Tally>(Cbor(tally), Tally{}, logged), (Tally{3, 0.25f, 2}));
+    EXPECT_EQ(logged, 0u);
+    for (const auto& [field, value] : {std::pair<const char*, Json>{"count", Json(1e12)}, {"count", Json(3.5)},
+                                       {"level", Json(300)}, {"level", Json(-1e300)}, {"share", Json(1e300)},
+                                       {"share", Json(1)}, {"count", Json(true)}}) {
+        Json changed = tally;
+        changed[field] = value;
+        EXPECT_EQ(ReadLogged<Tally>(Cbor(changed), Tally{}, logged), Tally{}) << changed.dump();
+        EXPECT_EQ(logged, 1u) << changed.dump();
+    }
+
+    // A record saved by a version with a field more, or one less (its reader defaults it), reads.
+    Json older = tally;
+    older.erase("level");
+    EXPECT_EQ(ReadLogged<Evolving>(Cbor(older), Evolving{}, logged), (Evolving{3, 0.25f, 7}));
+    Json newer = tally;
+    newer["added"] = "later";
+    EXPECT_EQ(ReadLogged<Evolving>(Cbor(newer), Evolving{}, logged), (Evolving{3, 0.25f, 2}));
+    EXPECT_EQ(logged, 0u);
+
+    // Exact values of each type still read back.
+    EXPECT_EQ(ReadLogged<std::int32_t>(Cbor(Json(-7)), 0, logged), -7);
+    EXPECT_EQ(ReadLogged<std::int64_t>(Cbor(Json(5000000000LL)), 0, logged), 5000000000LL);
+    EXPECT_EQ(ReadLogged<std::uint8_t>(Cbor(Json(255)), 0, logged), 255);
+    EXPECT_EQ(ReadLogged<float>(Cbor(Json(3.75)), 0.0f, logged), 3.75f);
+    EXPECT_EQ(ReadLogged<float>(Cbor(Json(-40000.5)), 0.0f, logged), -40000.5f);
+    EXPECT_TRUE(std::isinf(ReadLogged<float>(Cbor(Json(inf)), 0.0f, logged)));
+    EXPECT_EQ(ReadLogged<double>(Cbor(Json(huge)), 0.0, logged), huge);
+    EXPECT_EQ(ReadLogged<Mode>(Cbor(Json(1)), Mode::OFF, logged), Mode::ON);
+    EXPECT_EQ(ReadLogged<Tally>(Cbor(Json{{"count", -2}, {"share", double{1e30f}}, {"level", 0}}), Tally{}, logged),
+              (Tally{-2, 1e30f, 0}));
+    EXPECT_EQ(logged, 0u);
+}
+
+TEST_F(SerializerTest, ValuesNestedPastTheLimitAreRefusedWithoutRecursingIntoThem) {
+    // Arrays of one element, maps of one entry and open-ended arrays, nested far too deep.
+    const auto nested = [](std::size_t depth, std::vector<std::uint8_t> open, std::vector<std::uint8_t> close) {
+        std::vector<std::uint8_t> bytes;
+        for (std::size_t i = 0; i < depth; ++i)
+            bytes.insert(bytes.end(), open.begin(), open.end());
+        bytes.push_back(0x00);
+        for (std::size_t i = 0; i < depth; ++i)
+            bytes.insert(bytes.end(), close.begin(), close.end());
+        return bytes;
+    };
+    std::size_t logged = 0;
+    for (const auto& bytes : {nested(200000, {0x81}, {}), nested(200000, {0xa1, 0x61, 'k'}, {}),
+                              nested(200000, {0x9f}, {0xff})}) {
+        EXPECT_EQ(ReadLogged<Json>(bytes, Json("fallback"), logged), Json("fallback"));
+        EXPECT_EQ(logged, 1u);
+        EXPECT_EQ(LogCount("nested deeper than 64 levels"), logged);
+        Lines().clear();
+    }
+    // At the limit a value still reads.
+    const Json deepest = ReadLogged<Json>(nested(64, {0x81}, {}), Json(), logged);
+    EXPECT_EQ(logged, 0u);
+    EXPECT_EQ(deepest.dump(), std::string(64, '[') + "0" + std::string(64, ']'));
 }
 
 TEST_F(SerializerTest, FilesRoundTripAndReportFailures) {

@@ -97,11 +97,45 @@ TEST(CSVData, CellsFollowTheGrammar) {
     }
 }
 
-TEST(CSVData, QuotedCellMayHoldLineBreaks) {
-    const CSVData csv = Parsed("Key,Text\r\n1,\"first\r\nsecond \"\"line\"\"\"\r\n2,x\r\n");
-    EXPECT_EQ(csv.GetLineCount(), 3);
-    EXPECT_EQ(csv.GetString(1, "Text"), Cell("first\r\nsecond \"line\""));
+TEST(CSVData, AStrayQuoteCostsOnlyItsOwnRow) {
+    const std::string text = "Key,Text\r\n1,\"abc\r\n2,x\"\r\n3,y\r\n";
+    const CSVData csv = Parsed(text);
+    EXPECT_EQ(csv.GetLineCount(), 4);
+    EXPECT_EQ(csv.GetString(1, "Text"), Cell("\"abc"));
     EXPECT_EQ(csv.GetInt(2, "Key"), 2);
+    EXPECT_EQ(csv.GetString(2, "Text"), Cell("x\""));
+    EXPECT_EQ(csv.GetInt(3, "Key"), 3);
+    EXPECT_EQ(csv.GetString(3, "Text"), Cell("y"));
+    ExpectGridMatchesReference(csv, text);
+}
+
+// The grid keeps only the cells each line has: one wide line among many short ones must not cost
+// the wide line's width for every line (for this 92 KB text that would be about 85 GB).
+TEST(CSVData, AWideLineAmongManyLinesCostsOnlyItsCells) {
+    const std::size_t n = 46000;
+    const std::string text = "k" + std::string(n, ',') + "\r\n" + std::string(n, '\n');
+    LogCapture log;
+    CSVData csv;
+    bool parsed = true;
+    EXPECT_NO_THROW(parsed = csv.ParseCSV(text));
+    EXPECT_FALSE(parsed); // the header repeats the empty name
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].rfind("CSVData ParseCSV failed. table = [], ColName = [], ColIndex = [2]", 0), 0u)
+        << log.lines()[0];
+
+    // The same shape with a header that names every column parses, and short lines stay short.
+    std::string header;
+    for (int column = 0; column < 200; ++column)
+        header += "c" + std::to_string(column) + ",";
+    const CSVData wide = Parsed(header + "\r\n1\r\n" + std::string(1000, '\n'));
+    EXPECT_EQ(wide.columnCount(), 201);
+    EXPECT_EQ(wide.gridLineCount(), 1003);
+    EXPECT_EQ(wide.GetColumnIndex("c199"), 199);
+    EXPECT_EQ(wide.GetString(0, 200), Cell(""));
+    EXPECT_EQ(wide.GetString(1, 0), Cell("1"));
+    EXPECT_EQ(wide.GetString(1, 1), Cell(""));
+    EXPECT_EQ(wide.GetString(1, 2), std::nullopt);
+    EXPECT_EQ(wide.GetString(1002, 199), std::nullopt);
 }
 
 TEST(CSVData, LastLineWithoutLineBreakIsStillARow) {
@@ -300,6 +334,16 @@ TEST_F(CSVDataFile, ReadsAFileAndNamesItInMessages) {
     EXPECT_EQ(csv.GetInt(1, "Speed", 3, true), 3);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(log.lines()[0], "CSVData GetInt failed. table = [" + path + "], ColIndex = [Speed], LineIndex = [1]");
+}
+
+TEST_F(CSVDataFile, AByteOrderMarkBeforeTheHeaderIsDropped) {
+    const std::string path = Write("Saved.csv", "\xEF\xBB\xBFKey,Speed\r\n1,2\r\n");
+    LogCapture log;
+    const CSVData csv(path);
+    EXPECT_EQ(csv.dataPath(), Cell(path));
+    EXPECT_EQ(csv.GetColumnIndex("Key"), 0);
+    EXPECT_EQ(csv.GetInt(1, "Key"), 1);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(CSVDataFile, FailuresAreLoggedAndLeaveNoPath) {

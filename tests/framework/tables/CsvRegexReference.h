@@ -40,21 +40,28 @@ inline std::string FoldPairs(const std::string& raw) {
     return std::regex_replace(raw, pair, "\"");
 }
 
-// The whole table, line by line: the text split at every LF, each piece split into folded cells.
-inline std::vector<std::vector<std::string>> SplitTable(std::string_view text) {
+// The raw cells of a whole text, one list per piece: the text split at every LF first, each
+// piece then split into cells on its own.
+inline std::vector<std::vector<std::string>> SplitPieces(std::string_view text) {
     std::vector<std::vector<std::string>> lines;
     std::size_t start = 0;
     while (true) {
         const std::size_t lf = text.find('\n', start);
         const std::string_view piece = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
-        std::vector<std::string> cells = SplitLine(piece);
-        for (std::string& cell : cells)
-            cell = FoldPairs(cell);
-        lines.push_back(std::move(cells));
+        lines.push_back(SplitLine(piece));
         if (lf == std::string_view::npos)
             break;
         start = lf + 1;
     }
+    return lines;
+}
+
+// The whole table, line by line, with the pairs of every cell folded.
+inline std::vector<std::vector<std::string>> SplitTable(std::string_view text) {
+    std::vector<std::vector<std::string>> lines = SplitPieces(text);
+    for (auto& cells : lines)
+        for (std::string& cell : cells)
+            cell = FoldPairs(cell);
     return lines;
 }
 

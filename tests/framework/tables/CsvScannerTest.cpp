@@ -19,28 +19,29 @@ std::vector<std::vector<std::string>> ScanLines(std::string_view text) {
     return lines;
 }
 
-void ExpectSameAsRegex(const std::string& line) {
-    const auto scanned = ScanLines(line);
-    ASSERT_EQ(scanned.size(), 1u);
-    ASSERT_EQ(scanned[0], CsvRegexReference::SplitLine(line)) << testing::PrintToString(line);
+// Whole texts, line breaks included: the scanner must split them as the reference does, which
+// cuts the text at every LF before it looks for cells.
+void ExpectSameAsRegex(const std::string& text) {
+    ASSERT_EQ(ScanLines(text), CsvRegexReference::SplitPieces(text)) << testing::PrintToString(text);
 }
 
-// Every line of up to seven characters over the characters that steer the grammar.
-TEST(CsvScanner, MatchesTheRegexOnEveryShortLine) {
-    const char alphabet[] = {'a', ',', '"', '\r'};
-    std::string line;
+// Every text of up to seven characters over the characters that steer the grammar.
+TEST(CsvScanner, MatchesTheRegexOnEveryShortText) {
+    const char alphabet[] = {'a', ',', '"', '\r', '\n'};
+    constexpr int kLetters = static_cast<int>(sizeof alphabet);
+    std::string text;
     std::vector<int> digits;
     for (std::size_t length = 0; length <= 7; ++length) {
         digits.assign(length, 0);
         while (true) {
-            line.clear();
+            text.clear();
             for (int digit : digits)
-                line.push_back(alphabet[digit]);
-            ExpectSameAsRegex(line);
+                text.push_back(alphabet[digit]);
+            ExpectSameAsRegex(text);
             if (testing::Test::HasFatalFailure())
                 return;
             std::size_t i = 0;
-            while (i < length && ++digits[i] == 4)
+            while (i < length && ++digits[i] == kLetters)
                 digits[i++] = 0;
             if (i == length)
                 break;
@@ -48,38 +49,36 @@ TEST(CsvScanner, MatchesTheRegexOnEveryShortLine) {
     }
 }
 
-// Longer random lines with spaces, digits and UTF-8 bytes, weighted towards quotes and commas.
-TEST(CsvScanner, MatchesTheRegexOnLongRandomLines) {
-    const std::string alphabet = "ab 1.\xC3\xA9,,,\"\"\"\"\r";
+// Longer random texts of several lines with spaces, digits and UTF-8 bytes, weighted towards
+// quotes and commas.
+TEST(CsvScanner, MatchesTheRegexOnLongRandomTexts) {
+    const std::string alphabet = "ab 1.\xC3\xA9,,,\"\"\"\"\r\n";
     std::mt19937 random(20261223u);
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-    std::uniform_int_distribution<std::size_t> length(8, 60);
+    std::uniform_int_distribution<std::size_t> length(8, 120);
     for (int n = 0; n < 5000; ++n) {
-        std::string line(length(random), ' ');
-        for (char& c : line)
+        std::string text(length(random), ' ');
+        for (char& c : text)
             c = alphabet[pick(random)];
-        ExpectSameAsRegex(line);
+        ExpectSameAsRegex(text);
         if (HasFatalFailure())
             return;
     }
 }
 
-TEST(CsvScanner, KeepsLineBreaksOfAWellFormedQuotedCellOnly) {
+TEST(CsvScanner, AQuoteNeverCarriesACellIntoTheNextLine) {
     struct Case {
         const char* text;
         std::vector<std::vector<std::string>> lines;
     };
     const Case cases[] = {
-        // closed, then a comma: one cell over two lines
-        {"1,\"two\r\nlines\",x\r\n", {{"1", "two\r\nlines", "x", ""}, {}}},
-        // closed at the end of the text
-        {"\"a\nb\"", {{"a\nb"}}},
-        // doubled quotes inside stay raw for the grid to fold
-        {"\"say \"\"hi\"\"\nnow\"\n", {{"say \"\"hi\"\"\nnow"}, {}}},
-        // never closed: each line follows the single-line rule
-        {"1,\"open\r\n2,x\r\n", {{"1", "\"open", ""}, {"2", "x", ""}, {}}},
-        // closed but followed by text: not a field, single-line rule again
-        {"1,\"a\r\n2,b\"c\r\n", {{"1", "\"a", ""}, {"2", "b\"c", ""}, {}}},
+        // a stray quote costs only its own line; the lines after it keep their cells
+        {"1,\"abc\n2,x\"\n3,y", {{"1", "\"abc"}, {"2", "x\""}, {"3", "y"}}},
+        // a quoted text over a CRLF break is two lines, each read on its own
+        {"1,\"two\r\nlines\",x\r\n", {{"1", "\"two", ""}, {"lines\"", "x", ""}, {}}},
+        {"\"a\nb\"", {{"\"a"}, {"b\""}}},
+        // doubled quotes inside a closed cell stay raw for the grid to fold
+        {"\"say \"\"hi\"\"\",x\n", {{"say \"\"hi\"\"", "x"}, {}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScanLines(c.text), c.lines) << testing::PrintToString(std::string(c.text));

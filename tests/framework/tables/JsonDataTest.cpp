@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -117,6 +118,48 @@ TEST_F(JsonDataTest, ArraysAreReadAndWrittenThroughTheWrapper) {
     for (const char* notRows : {"", "{\"Key\": 1}", "[1, 2]", "[] , \"array\": [{\"Key\": 9}]", "[]}"})
         EXPECT_EQ(Coupon::getJsonArray(notRows), std::nullopt) << notRows;
     EXPECT_EQ(Coupon::getJsonArray("[]")->size(), 0u);
+}
+
+// A row with numbers of every kind its fields take, and one more field it does not read.
+struct Measured : Tolvan::JsonData<int, Measured> {
+    int Id() const override { return Key; }
+    void Id(int value) override { Key = value; }
+    int Key = 0;
+    unsigned Count = 0;
+    std::int64_t Stamp = 0;
+    float Weight = 0.0f;
+    std::vector<int> Items;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Measured, Key, Count, Stamp, Weight, Items)
+
+// A number that does not fit the integer field it fills fails the text as a wrong type does;
+// floating fields and fields the row does not read take any number.
+TEST_F(JsonDataTest, NumbersThatDoNotFitTheirIntegerFieldFailTheRows) {
+    const char* const refused[] = {
+        R"([{"Key": 1e300}])",
+        R"([{"Key": 3000000000}])",
+        R"([{"Key": -2147483649.0}])",
+        R"([{"Count": -1}])",
+        R"([{"Count": -1.5}])",
+        R"([{"Stamp": 9.3e18}])",
+        R"([{"Items": [1, 2, -1e300]}])",
+        R"([{"Items": [3e9]}])",
+    };
+    for (const char* text : refused)
+        EXPECT_EQ(Measured::getJsonArray(text), std::nullopt) << text;
+
+    const auto rows = Measured::getJsonArray(
+        R"([{"Key": -2147483648.5, "Count": 4294967295, "Stamp": -9.2e18, "Weight": 1e30,
+             "Items": [7.9, -2], "Unread": 1e300}])");
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 1u);
+    const Measured& row = rows->front();
+    EXPECT_EQ(row.Key, -2147483647 - 1); // the fraction is cut off
+    EXPECT_EQ(row.Count, 4294967295u);
+    EXPECT_EQ(row.Stamp, std::int64_t{-9200000000000000000});
+    EXPECT_FLOAT_EQ(row.Weight, 1e30f);
+    EXPECT_EQ(row.Items, (std::vector<int>{7, -2}));
+    EXPECT_EQ(Measured::getJsonArray(std::string(300, '[') + std::string(300, ']')), std::nullopt);
 }
 
 TEST_F(JsonDataTest, ProtectedResourcesOpenOnlyWithTheKeyAndTheirOwnPath) {
