@@ -169,6 +169,7 @@ std::string StringLocalizer::GetLocalizedString(std::string_view szTextID) {
 bool StringLocalizer::LoadLocalString(LANGUAGE language) {
     if (!m_textAsset) {
         DebugEmpty::LogError("StringLocalizer.LoadLocalString - no text table");
+        TellOnce("no text table is loaded; labels show their keys");
         return false;
     }
     if (!ParseTable(*m_textAsset, language))

@@ -104,7 +104,11 @@ TEST_F(StringLocalizerTest, WithoutAnInstanceOrATableTheLanguageStays) {
     EXPECT_EQ(StringLocalizer::GetLocalizedString("A"), "A") << "a failed parse leaves no texts behind";
 
     localizer->m_textAsset.reset();
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(localizer->LoadLocalString(LANGUAGE::KOREAN));
+    EXPECT_FALSE(localizer->LoadLocalString(LANGUAGE::KOREAN));
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, "zibber: no text table is loaded; labels show their keys\n") << "told once";
 }
 
 TEST_F(StringLocalizerTest, TableRowsFollowTheirRules) {
