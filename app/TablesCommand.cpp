@@ -1,7 +1,9 @@
 // `zibber tables dump FILE` and `zibber tables check [DIR]`: the level designer's view of the
 // bullet and spawn tables, as the game's CSV reader and loaders see them.
 #include "app/CommandRegistry.h"
+#include "game/LocalizationCheck.h"
 #include "game/TableCheck.h"
+#include "platform/fonts/FontLookup.h"
 
 #include <CLI/CLI.hpp>
 
@@ -37,7 +39,8 @@ CommandEntry DeclareTables(CLI::App& parent) {
                 const std::filesystem::path dir = options->checkDir.empty()
                                                       ? TableCheck::DefaultTablesDir()
                                                       : std::filesystem::path(options->checkDir);
-                const TableCheck::Report report = TableCheck::Check(dir);
+                TableCheck::Report report = TableCheck::Check(dir);
+                LocalizationCheck::Check(dir, Platform::FontLookup(), report);
                 TableCheck::Print(report, std::cout);
                 return report.ok() ? 0 : 1;
             }};

@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/ui/UILocalizedText.h"
 
 namespace Zibber {
 
@@ -52,8 +53,9 @@ void RegisterSprites() {
 // The glyph on each arrow button, indexed by MOVE_DIRECTION.
 constexpr std::array<const char*, 4> kArrowGlyphs{"\u25C0", "\u25B6", "\u25B2", "\u25BC"};
 
-// The player-facing name of each controller, indexed by TYPE.
-constexpr std::array<const char*, 3> kTypeLabels{"Arrows", "Pad", "Tilt"};
+// The text identifier of each controller's player-facing name, indexed by TYPE.
+constexpr std::array<const char*, 3> kTypeLabels{"TXT_CONTROLLER_ARROWS", "TXT_CONTROLLER_PAD",
+                                                 "TXT_CONTROLLER_TILT"};
 
 RectTransform* Rect(Engine::SceneObject* object) {
     return object->GetComponent<RectTransform>();
@@ -87,7 +89,9 @@ Engine::SceneObject* MakeImage(const char* name, Engine::Transform* parent, cons
     return object;
 }
 
-void MakeLabel(Engine::Transform* parent, const std::string& text, Engine::Color color, int size) {
+// With `bLocalized` the text is an identifier the label shows in the current language.
+void MakeLabel(Engine::Transform* parent, const std::string& text, Engine::Color color, int size,
+               bool bLocalized = false) {
     Engine::SceneObject* object = Engine::UI::CreateUIObject("Label", parent);
     Stretch(Rect(object));
     auto* label = object->AddComponent<Engine::UI::Text>();
@@ -96,6 +100,8 @@ void MakeLabel(Engine::Transform* parent, const std::string& text, Engine::Color
     label->fontSize(size);
     label->alignment(Engine::UI::TextAnchor::MiddleCenter);
     label->raycastTarget(false);
+    if (bLocalized)
+        object->AddComponent<Tolvan::UILocalizedText>();
 }
 
 UIController* MakePanel(const char* name, Engine::Transform* parent, Type type, Type switchType) {
@@ -112,7 +118,7 @@ RectTransform* MakeSwitch(UIController* panel, const ControllerPanelsDesc& desc)
         MakeImage("Switch", panel->transform(), desc.switchSprite, desc.switchColor);
     object->AddComponent<ControllerSwitchButton>(Engine::Ref<UIController>(panel));
     MakeLabel(object->transform(), kTypeLabels[static_cast<size_t>(panel->m_eSwitchType)], desc.labelColor,
-              30);
+              30, true);
     return Rect(object);
 }
 
@@ -165,7 +171,7 @@ ControllerPanels::Built ControllerPanels::Build(Engine::UI::Canvas& canvas,
     built.gyro = tilt;
     Engine::SceneObject* hint = Engine::UI::CreateUIObject("Hint", gyro->transform());
     Place(Rect(hint), {0.5f, 0.0f}, {0.0f, 200.0f}, {600.0f, 80.0f});
-    MakeLabel(hint->transform(), "Tilt the phone to move", desc.labelColor, 36);
+    MakeLabel(hint->transform(), "TXT_TILT_HINT", desc.labelColor, 36, true);
 
     for (size_t i = 0; i < built.panels.size(); ++i)
         built.switches[i] = MakeSwitch(built.panels[i].Get(), desc);

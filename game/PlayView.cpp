@@ -1,6 +1,9 @@
 #include "game/PlayView.h"
 
+#include "game/GameTexts.h"
 #include "game/SpawnManager.h"
+
+#include "framework/diagnostics/DebugEmpty.h"
 
 #include "engine/core/Time.h"
 #include "engine/device/Application.h"
@@ -159,12 +162,18 @@ bool PlayView::IsSteering(Player::MOVE_DIRECTION direction) const {
 void PlayView::Start() {
     PlayManager::onPlayStarted().Add(Tolvan::EventEx::Bind<&PlayView::OnPlayStarted>(this));
     SpawnManager::onTimelineEnd().Add(Tolvan::EventEx::Bind<&PlayView::OnTimelineEnd>(this));
+    Tolvan::StringLocalizer::onLanguage().Add(Tolvan::EventEx::Bind<&PlayView::OnLanguage>(this));
 }
 
 void PlayView::OnDestroy() {
     PlayManager::onPlayStarted().Delete(Tolvan::EventEx::Bind<&PlayView::OnPlayStarted>(this));
     SpawnManager::onTimelineEnd().Delete(Tolvan::EventEx::Bind<&PlayView::OnTimelineEnd>(this));
+    Tolvan::StringLocalizer::onLanguage().Delete(Tolvan::EventEx::Bind<&PlayView::OnLanguage>(this));
     CachedBehaviour::OnDestroy();
+}
+
+void PlayView::OnLanguage(Tolvan::StringLocalizer::LANGUAGE) {
+    m_bTextsDirty = true;
 }
 
 void PlayView::OnPlayStarted() {
@@ -191,12 +200,13 @@ void PlayView::Update() {
 
 void PlayView::DrawLabels() const {
     const Engine::Rect safe = Engine::Screen::safeArea();
+    const std::string font = GameTexts::Font(); // a short tag: no allocation
     for (const PlayLabel& label : labels()) {
         const Engine::Vector2 at{safe.x + label.anchor.x * safe.width, safe.y + label.anchor.y * safe.height};
         // Heights follow the screen's height, but a narrow portrait screen still fits the lines.
         const float reference = std::min(safe.height, safe.width * 1.6f);
         const int pixels = std::max(1, static_cast<int>(std::lround(label.height * reference)));
-        Engine::UI::ImmediateLabel::Draw(label.text, at, pixels, label.color, {0.5f, 0.5f});
+        Engine::UI::ImmediateLabel::Draw(label.text, at, pixels, label.color, {0.5f, 0.5f}, font);
     }
 }
 
@@ -260,6 +270,13 @@ std::string& PlayView::AddLabel(Engine::Vector2 anchor, float height, Engine::Co
 }
 
 void PlayView::BuildLabels(PLAY_STATUS status) {
+    // The lobby's and the result's texts change only with the screen, the run and the language:
+    // looking them up again every frame would allocate.
+    const LabelInputs inputs{status, m_fLastRecord, m_bTableEnded};
+    if (status != PLAY_STATUS::PLAYING && !m_bTextsDirty && inputs == m_builtFor)
+        return;
+    m_builtFor = inputs;
+    m_bTextsDirty = false;
     m_labelCount = 0;
     switch (status) {
     case PLAY_STATUS::PLAYING:
@@ -269,18 +286,21 @@ void PlayView::BuildLabels(PLAY_STATUS status) {
             --m_labelCount; // a time of 0 shows nothing
         break;
     case PLAY_STATUS::RESULT:
-        AddLabel({0.5f, 0.80f}, 0.07f, Engine::Color::white()) = m_bTableEnded ? "End of the level" : "Hit!";
-        AppendRecord(m_fLastRecord, AddLabel({0.5f, 0.72f}, 0.06f, kTimeColor) = "Time");
-        AddLabel({0.5f, 0.66f}, 0.032f, kPromptColor) = "Space, Enter or click: play again";
-        AddLabel({0.5f, 0.62f}, 0.032f, kPromptColor) = "Esc: back to the lobby";
+        AddLabel({0.5f, 0.80f}, 0.07f, Engine::Color::white()) =
+            GameTexts::Text(m_bTableEnded ? "TXT_LEVEL_END" : "TXT_HIT");
+        AddLabel({0.5f, 0.72f}, 0.06f, kTimeColor) =
+            Tolvan::FormatIndexed(GameTexts::Text("TXT_RESULT_TIME"), FormatRecord(m_fLastRecord));
+        AddLabel({0.5f, 0.66f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_AGAIN");
+        AddLabel({0.5f, 0.62f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_LOBBY");
         break;
     case PLAY_STATUS::NONE:
     case PLAY_STATUS::FINISHED:
-        AddLabel({0.5f, 0.78f}, 0.09f, Engine::Color::white()) = "ZIBBER";
+        AddLabel({0.5f, 0.78f}, 0.09f, Engine::Color::white()) = GameTexts::Text("TXT_TITLE");
         if (status == PLAY_STATUS::FINISHED)
-            AppendRecord(m_fLastRecord, AddLabel({0.5f, 0.71f}, 0.04f, kTimeColor) = "Last run");
-        AddLabel({0.5f, 0.64f}, 0.032f, kPromptColor) = "Space, Enter or click to start";
-        AddLabel({0.5f, 0.60f}, 0.032f, kPromptColor) = "Arrows or WASD steer, Esc quits";
+            AddLabel({0.5f, 0.71f}, 0.04f, kTimeColor) =
+                Tolvan::FormatIndexed(GameTexts::Text("TXT_LAST_RUN"), FormatRecord(m_fLastRecord));
+        AddLabel({0.5f, 0.64f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_START");
+        AddLabel({0.5f, 0.60f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_STEER");
         break;
     }
 }

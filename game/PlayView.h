@@ -10,6 +10,7 @@
 // frame allocates nothing. Main thread only.
 
 #include "framework/behaviour/CachedBehaviour.h"
+#include "framework/ui/StringLocalizer.h"
 #include "game/PlayManager.h"
 #include "game/Player.h"
 
@@ -64,6 +65,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void OnLanguage(Tolvan::StringLocalizer::LANGUAGE language);
     void OnPlayStarted();
     void OnTimelineEnd();
     void NoteStatus(PLAY_STATUS status);
@@ -81,6 +83,15 @@ private:
     bool m_bTableEnded = false;    // the run ended because the spawn table ran out, not by a hit
     std::vector<PlayLabel> m_labels; // the first m_labelCount are this frame's; the rest are spare
     std::size_t m_labelCount = 0;
+    // What the labels were last built for; the lobby and the result rebuild only when it changes.
+    struct LabelInputs {
+        PLAY_STATUS status = PLAY_STATUS::NONE;
+        float record = 0.0f;
+        bool tableEnded = false;
+        bool operator==(const LabelInputs&) const = default;
+    };
+    LabelInputs m_builtFor;
+    bool m_bTextsDirty = true; // the language changed, or nothing is built yet
 };
 
 } // namespace Zibber

@@ -1,6 +1,7 @@
 #include "game/WindowScene.h"
 
 #include "game/ControllerPanels.h"
+#include "game/GameTexts.h"
 #include "game/NSoundManager.h"
 #include "game/PlayCamera.h"
 
@@ -36,6 +37,7 @@ Engine::Ref<PlayView> WindowScene::Decorate(const GameSceneObjects& built, const
         placement->m_camSetPortrait = CameraSetting{at, PORTRAIT_VIEW};
         placement->m_camSetLandscape = CameraSetting{at, LANDSCAPE_VIEW};
     }
+    GameTexts::EnsureLocalizer(); // the view and the panels read their texts through it
     if (desc.controllerPanels)
         ControllerPanels::BuildOverlay();
     if (desc.sound)

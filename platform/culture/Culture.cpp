@@ -5,7 +5,9 @@
 #include <unicode/ucurr.h>
 #include <unicode/uloc.h>
 #include <unicode/unistr.h>
+#include <unicode/utf8.h>
 
+#include <climits>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -170,6 +172,38 @@ int Culture::CompareIgnoreCase(std::string_view a, std::string_view b) {
     const auto ua = icu::UnicodeString::fromUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())));
     const auto ub = icu::UnicodeString::fromUTF8(icu::StringPiece(b.data(), static_cast<int32_t>(b.size())));
     return ua.caseCompare(ub, U_FOLD_CASE_DEFAULT);
+}
+
+std::optional<Culture::Match> Culture::FindIgnoreCase(std::string_view text, std::string_view word,
+                                                      std::size_t from) {
+    if (word.empty() || from >= text.size() || text.size() > static_cast<std::size_t>(INT32_MAX))
+        return std::nullopt;
+    icu::UnicodeString folded =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(word.data(), static_cast<int32_t>(word.size())));
+    const int32_t characters = folded.countChar32();
+    folded.foldCase(U_FOLD_CASE_DEFAULT);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    // Windows of the word's length in characters, walked over the UTF-8 bytes themselves so the
+    // offsets stay exact even where the text holds invalid sequences.
+    for (auto start = static_cast<int32_t>(from); start < length;) {
+        int32_t end = start;
+        int32_t count = 0;
+        while (count < characters && end < length) {
+            UChar32 c = 0;
+            U8_NEXT(bytes, end, length, c);
+            ++count;
+        }
+        if (count < characters)
+            break;
+        icu::UnicodeString window =
+            icu::UnicodeString::fromUTF8(icu::StringPiece(text.data() + start, end - start));
+        if (window.foldCase(U_FOLD_CASE_DEFAULT) == folded)
+            return Match{static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)};
+        UChar32 skipped = 0;
+        U8_NEXT(bytes, start, length, skipped);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> Culture::CurrencySymbolForCode(std::string_view code) {

@@ -3,6 +3,7 @@
 // ICU. One culture serves the whole process; it starts as the system's and may be replaced, which
 // tests do to pin a format. Every function is thread-safe. Texts are UTF-8.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -42,6 +43,16 @@ public:
     // Unicode folding, so "STRASSE" equals "straße"). Invalid UTF-8 sequences count as U+FFFD.
     static int CompareIgnoreCase(std::string_view a, std::string_view b);
     static bool EqualsIgnoreCase(std::string_view a, std::string_view b) { return CompareIgnoreCase(a, b) == 0; }
+
+    // The first piece of `text` at or after byte `from` that equals `word` once both are
+    // case-folded and that has as many characters as `word`: its byte offset and byte length.
+    // Nullopt when there is none or `word` is empty.
+    struct Match {
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
+    static std::optional<Match> FindIgnoreCase(std::string_view text, std::string_view word,
+                                               std::size_t from = 0);
 
     // The currency symbol that the first specific culture (in ICU's locale order) whose region
     // uses the ISO 4217 `code` writes for it ("USD" gives "$"); nullopt when no region uses it.

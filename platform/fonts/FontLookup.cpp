@@ -88,6 +88,35 @@ bool HasNamedFamily(FcPattern* match, const std::vector<std::string>& requested)
     return false;
 }
 
+// The characters of a UTF-8 text; a byte that starts no valid sequence gives U+FFFD.
+std::vector<char32_t> DecodeUtf8(std::string_view text) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
+        char32_t c = length == 1   ? lead
+                     : length == 2 ? (lead & 0x1Fu)
+                     : length == 3 ? (lead & 0x0Fu)
+                                   : (lead & 0x07u);
+        bool valid = length > 0 && i + static_cast<std::size_t>(length) <= text.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3Fu);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not characters.
+        static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        valid = valid && c >= kLeast[length] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+        out.push_back(valid ? c : 0xFFFD);
+        i += valid ? static_cast<std::size_t>(length) : 1;
+    }
+    return out;
+}
+
 } // namespace
 
 struct FontLookup::Config {
@@ -131,6 +160,42 @@ std::string FontLookup::PatternForLanguage(std::string_view language) {
 
 std::optional<FontFace> FontLookup::ForLanguage(std::string_view language) const {
     return Find(PatternForLanguage(language));
+}
+
+std::vector<char32_t> FontLookup::MissingCharacters(std::string_view language, std::string_view text) const {
+    std::vector<char32_t> missing;
+    const std::optional<FontFace> face = ForLanguage(language);
+    FcCharSet* charset = nullptr;
+    std::lock_guard lock(m_mutex);
+    // The face's own coverage, asked of fontconfig by its file and index.
+    PatternPtr query(face ? FcPatternBuild(nullptr, FC_FILE, FcTypeString,
+                                           reinterpret_cast<const FcChar8*>(face->file.c_str()), FC_INDEX,
+                                           FcTypeInteger, face->index, static_cast<char*>(nullptr))
+                          : nullptr);
+    PatternPtr properties(nullptr);
+    if (query.p && m_config->config) {
+        FcObjectSet* objects = FcObjectSetBuild(FC_CHARSET, static_cast<char*>(nullptr));
+        FcFontSet* fonts = FcFontList(m_config->config, query.p, objects);
+        FcObjectSetDestroy(objects);
+        if (fonts && fonts->nfont > 0)
+            properties.p = FcPatternDuplicate(fonts->fonts[0]);
+        if (fonts)
+            FcFontSetDestroy(fonts);
+        if (properties.p)
+            FcPatternGetCharSet(properties.p, FC_CHARSET, 0, &charset);
+    }
+    for (char32_t c : DecodeUtf8(text)) {
+        if (c < 0x20 || c == 0x7F)
+            continue;
+        if (charset != nullptr && FcCharSetHasChar(charset, static_cast<FcChar32>(c)))
+            continue;
+        bool seen = false;
+        for (char32_t m : missing)
+            seen = seen || m == c;
+        if (!seen)
+            missing.push_back(c);
+    }
+    return missing;
 }
 
 std::optional<FontFace> FontLookup::Find(std::string_view patternText) const {

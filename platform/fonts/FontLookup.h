@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -44,6 +45,11 @@ public:
     // The sans-serif face for a fontconfig language tag: "en" (Latin), "ko", "ja", "zh-cn",
     // "zh-tw"; an empty tag means Latin. Same rules as Find.
     std::optional<FontFace> ForLanguage(std::string_view language) const;
+
+    // The characters of `text` (UTF-8) that the face ForLanguage(language) has no glyph for, in
+    // text order, each once; control characters (line breaks) need none. An invalid UTF-8
+    // sequence counts as U+FFFD. Every character when the language has no face.
+    std::vector<char32_t> MissingCharacters(std::string_view language, std::string_view text) const;
 
     // The pattern ForLanguage looks up: "sans-serif" or "sans-serif:lang=<language>".
     static std::string PatternForLanguage(std::string_view language);

@@ -2,19 +2,24 @@
 // held directions and the play status read back, and the texts the view queues.
 #include "game/PlayView.h"
 #include "game/GameScene.h"
+#include "game/GameTexts.h"
 #include "game/PlayCamera.h"
 #include "game/PlayManager.h"
 #include "game/Player.h"
 #include "game/UIControllerArrowButton.h"
 #include "game/WindowScene.h"
 
+#include "ControllerFixture.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/ImmediateLabel.h"
 #include "engine/ui/RectTransform.h"
 #include "support/WorldFixture.h"
 
@@ -56,16 +61,21 @@ TEST(PlayViewFormat, TimesReadAsTheScreensShowThem) {
     }
 }
 
-class PlayViewTest : public TestSupport::WorldFixture {
+class PlayViewTest : public ControllerTestSupport::ControllerFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
+        ControllerFixture::SetUp();
         Engine::Application::CancelQuit();
         InputFeed::Reset();
         m_backend = Engine::HeadlessBackend::Install();
         Engine::SceneObject::Create("PlayManager")->AddComponent<PlayManager>();
         auto* hero = Engine::SceneObject::Create("Player")->AddComponent<Player>();
         hero->m_fMoveSpeed = 1.0f;
+        // The screens read their texts through the game's localiser (its language kept in the
+        // fixture's scratch store).
+        m_savedRoot = Engine::Resources::Root();
+        Engine::Resources::SetRoot(ZIBBER_RESOURCES_DIR);
+        Zibber::GameTexts::EnsureLocalizer();
         m_view = Engine::SceneObject::Create("PlayView")->AddComponent<PlayView>();
         Engine::Runtime::Step();
         PlayManager::ReqExitPlay(); // the lobby, whatever an earlier test left
@@ -74,7 +84,8 @@ protected:
     void TearDown() override {
         Engine::Application::CancelQuit();
         InputFeed::Reset();
-        WorldFixture::TearDown();
+        ControllerFixture::TearDown();
+        Engine::Resources::SetRoot(m_savedRoot);
     }
 
     // Runs one frame with `input` fed before it.
@@ -98,6 +109,7 @@ protected:
 
     Engine::HeadlessBackend* m_backend = nullptr;
     Engine::Ref<PlayView> m_view;
+    std::filesystem::path m_savedRoot;
 };
 
 // Either key of a direction holds it; it is let go only when both are up. Opposite keys hold
@@ -165,6 +177,29 @@ TEST_F(PlayViewTest, ResultShowsTheTimeAndStartingAgainWorks) {
     EXPECT_LT(static_cast<float>(PlayManager::playTime()), 0.1f);
 }
 
+// The screens follow the chosen language, drawn in that language's face.
+TEST_F(PlayViewTest, TextsFollowTheLanguageInItsFace) {
+    using LANGUAGE = Tolvan::StringLocalizer::LANGUAGE;
+    const auto drawn = [] {
+        Engine::UI::DrawList list;
+        Engine::UI::ImmediateLabel::AppendTo(list);
+        return list.texts();
+    };
+    ASSERT_FALSE(drawn().empty());
+    EXPECT_EQ(drawn().front().language, "");
+
+    Tolvan::StringLocalizer::currentLanguage(LANGUAGE::CHINESE_SIMPLIFIED);
+    Frame();
+    EXPECT_TRUE(ShowsText("按空格键、回车键或点击开始"));
+    for (const auto& text : drawn())
+        EXPECT_EQ(text.language, "zh-cn") << text.text;
+
+    Tolvan::StringLocalizer::currentLanguage(LANGUAGE::CHINESE_TRADITIONAL);
+    Frame();
+    EXPECT_TRUE(ShowsText("按空白鍵、Enter 鍵或點擊開始"));
+    EXPECT_EQ(drawn().front().language, "zh-tw") << "the shared characters take the Traditional shapes";
+}
+
 // Escape leaves the result for the lobby, and quits from the lobby; during a run it does nothing.
 TEST_F(PlayViewTest, EscapeLeavesTheResultThenQuits) {
     Frame([] { Tap(KeyCode::Space); });
@@ -182,7 +217,8 @@ TEST_F(PlayViewTest, EscapeLeavesTheResultThenQuits) {
 
 // The window's scene on the headless backend: the play camera follows the screen's shape and
 // always keeps the hero's whole range, and the hero's sprite, in view.
-using WindowSceneTest = TestSupport::WorldFixture;
+// The scene keeps its language (and controller) in the fixture's scratch store.
+using WindowSceneTest = ControllerTestSupport::ControllerFixture;
 
 TEST_F(WindowSceneTest, CameraFitsTheHerosRange) {
     Engine::Screen::Reset();

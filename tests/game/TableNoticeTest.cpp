@@ -8,6 +8,7 @@
 #include "game/PlayView.h"
 #include "game/WindowScene.h"
 
+#include "ControllerFixture.h"
 #include "TableText.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Resources.h"
@@ -29,20 +30,23 @@ namespace fs = std::filesystem;
 using Zibber::PLAY_STATUS;
 using Zibber::PlayManager;
 
-class TableNoticeTest : public TestSupport::WorldFixture {
+// The scene keeps its language in the fixture's scratch store and reads the shipped texts.
+class TableNoticeTest : public ControllerTestSupport::ControllerFixture {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
+        ControllerFixture::SetUp();
         m_root = fs::temp_directory_path() / ("zibber-notice-" + std::to_string(::getpid()));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "Tables");
+        fs::copy_file(fs::path(ZIBBER_RESOURCES_DIR) / "Tables/Localization.csv",
+                      m_root / "Tables/Localization.csv");
         m_previousRoot = Engine::Resources::Root();
         Engine::Resources::SetRoot(m_root);
         Engine::Screen::Reset();
         Engine::HeadlessBackend::Install(Engine::HeadlessDesc{1.0 / 60.0, 720, 1280});
     }
     void TearDown() override {
-        WorldFixture::TearDown();
+        ControllerFixture::TearDown();
         Engine::Screen::Reset();
         Engine::Resources::SetRoot(m_previousRoot);
         Zibber::BulletData::LoadTable(std::nullopt);

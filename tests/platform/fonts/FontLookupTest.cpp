@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,17 @@ TEST(FontLookup, CjkLanguagesPickTheirFaceOfTheCollection) {
     }
     EXPECT_EQ(files.size(), 1u);
     EXPECT_EQ(indices.size(), 4u) << "every language needs its own face index";
+}
+
+// The table check names the characters a language's face cannot draw.
+TEST(FontLookup, MissingCharactersAreTheOnesTheLanguagesFaceLacks) {
+    EXPECT_EQ(System().MissingCharacters("ko", "시작 Start\n"), std::vector<char32_t>{});
+    EXPECT_EQ(System().MissingCharacters("zh-tw", "開始"), std::vector<char32_t>{});
+    EXPECT_EQ(System().MissingCharacters("en", "Start 시작 시"), (std::vector<char32_t>{U'시', U'작'}));
+    EXPECT_EQ(System().MissingCharacters("en", "\xC3(\xE4\xB8"), std::vector<char32_t>{})
+        << "broken sequences are the replacement character, which DejaVu draws";
+    EXPECT_EQ(System().MissingCharacters("tlh", "ab"), (std::vector<char32_t>{U'a', U'b'}))
+        << "no face: nothing is drawn";
 }
 
 // fontconfig always offers a last-resort face; a face that does not serve the request is none.
