@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,7 +184,8 @@ TEST_F(PlayViewTest, TextsFollowTheLanguageInItsFace) {
     const auto drawn = [] {
         Engine::UI::DrawList list;
         Engine::UI::ImmediateLabel::AppendTo(list);
-        return list.texts();
+        const auto texts = list.texts(); // a view into the list: copy it out
+        return std::vector<Engine::UI::DrawText>(texts.begin(), texts.end());
     };
     ASSERT_FALSE(drawn().empty());
     EXPECT_EQ(drawn().front().language, "");
