@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -75,7 +76,7 @@ class RestrictedFonts : public ::testing::Test {
 protected:
     void SetUp() override {
         m_root = fs::temp_directory_path() /
-                 ("zibber-fonts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ("zibber-fonts-" + std::to_string(::getpid()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_root);
         fs::create_directories(m_root / "fonts");
