@@ -12,6 +12,11 @@ if(ZIBBER_SANITIZE)
     target_compile_options(zibber_options INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(zibber_options INTERFACE -fsanitize=address,undefined)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        # clang 14 cannot emit the function-type check for coroutines ("Cannot represent a
+        # difference across sections"); the check only matters for calls through casted pointers.
+        target_compile_options(zibber_options INTERFACE -fno-sanitize=function)
+    endif()
 endif()
 if(ZIBBER_TSAN)
     target_compile_options(zibber_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
