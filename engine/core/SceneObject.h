@@ -279,6 +279,7 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     int m_scene = 0;
+    bool m_retiredRoot = false; // torn down while a root; still in the world's root list
     Transform* m_transform = nullptr;
     std::vector<Component*> m_components;
 };
