@@ -28,6 +28,7 @@ void Collider2D::PlaceShape(ShapeDef& def) const {
     def.layer = sceneObject()->layer();
     def.owner = (uint64_t{handle().slot} << 32) | handle().generation;
     def.isTrigger = m_isTrigger;
+    def.isArea = m_isArea;
 }
 
 void Collider2D::OnEnable() { Physics2D::Register(this); }

@@ -20,6 +20,11 @@ public:
     // collider is a trigger; this engine has no solid collisions. Default true.
     bool isTrigger() const { return m_isTrigger; }
     void isTrigger(bool value) { m_isTrigger = value; }
+    // Whether the shape is an area (ShapeDef::isArea): a large trigger many objects pass
+    // through, such as the visible field, that keeps no pair with what stays inside it. Its
+    // contacts are reported exactly as without. Default false.
+    bool isArea() const { return m_isArea; }
+    void isArea(bool value) { m_isArea = value; }
     // Centre of the shape relative to the object, in its local space (scaled and rotated with it).
     Vector2 offset() const { return m_offset; }
     void offset(Vector2 value) { m_offset = value; }
@@ -49,6 +54,7 @@ private:
 
     ShapeType m_type;
     bool m_isTrigger = true;
+    bool m_isArea = false;
     Vector2 m_offset;
     ShapeId m_shape;         // in Physics2D::world() while enabled and active
     int m_registryIndex = -1; // place among the registered colliders, -1 when out

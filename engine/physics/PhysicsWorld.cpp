@@ -83,46 +83,63 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDef& def) {
         m_slots.emplace_back();
     }
     Slot& slot = m_slots[index];
-    slot.def = def;
     slot.serial = m_nextSerial++;
     if (m_nextSerial == 0)
         m_nextSerial = 1;
     slot.liveIndex = static_cast<uint32_t>(m_live.size());
-    m_live.push_back(index);
-    return {index, slot.generation};
+    const ShapeId id{index, slot.generation};
+    m_live.push_back(id);
+    m_defs.push_back(def);
+    m_inside.push_back(0);
+    return id;
 }
 
 void PhysicsWorld::DestroyShape(ShapeId id) {
     if (!IsValid(id))
         return;
+    const uint32_t place = m_slots[id.index].liveIndex;
+    // Its contacts with areas end now, while both sides are still known.
+    for (uint32_t bits = m_inside[place]; bits != 0; bits &= bits - 1)
+        LeaveArea(place, static_cast<uint8_t>(__builtin_ctz(bits)));
+    if (const uint8_t area = m_slots[id.index].area; area != kNoArea) {
+        for (uint32_t i = 0; i < m_inside.size(); ++i)
+            if ((m_inside[i] >> area) & 1u)
+                LeaveArea(i, area);
+        m_areaBits &= ~(1u << area);
+        m_slots[id.index].area = kNoArea;
+    }
     Slot& slot = m_slots[id.index];
     slot.serial = 0;
     if (++slot.generation == 0)
         slot.generation = 1;
     m_free.push_back(id.index);
-    const uint32_t moved = m_live.back();
-    m_live[slot.liveIndex] = moved;
-    m_slots[moved].liveIndex = slot.liveIndex;
+    const ShapeId moved = m_live.back();
+    m_live[place] = moved;
+    m_defs[place] = m_defs.back();
+    m_inside[place] = m_inside.back();
+    m_slots[moved.index].liveIndex = place;
     m_live.pop_back();
+    m_defs.pop_back();
+    m_inside.pop_back();
 }
 
 const ShapeDef* PhysicsWorld::GetShape(ShapeId id) const {
-    return IsValid(id) ? &m_slots[id.index].def : nullptr;
+    return IsValid(id) ? &m_defs[m_slots[id.index].liveIndex] : nullptr;
 }
 
 void PhysicsWorld::SetShape(ShapeId id, const ShapeDef& def) {
-    if (IsValid(id))
-        m_slots[id.index].def = def;
+    if (ShapeDef* own = EditShape(id))
+        *own = def;
 }
 
 void PhysicsWorld::SetPosition(ShapeId id, Vector2 position) {
-    if (IsValid(id))
-        m_slots[id.index].def.position = position;
+    if (ShapeDef* own = EditShape(id))
+        own->position = position;
 }
 
 void PhysicsWorld::SetEnabled(ShapeId id, bool enabled) {
-    if (IsValid(id))
-        m_slots[id.index].def.enabled = enabled;
+    if (ShapeDef* own = EditShape(id))
+        own->enabled = enabled;
 }
 
 void PhysicsWorld::cellSize(float worldUnits) {
@@ -130,17 +147,61 @@ void PhysicsWorld::cellSize(float worldUnits) {
 }
 
 void PhysicsWorld::Step() {
+    AssignAreas();
     BuildProxies();
     // Room for as many pairs as last time and some: counts wobble from step to step.
     KeepRoom(m_newPairs, m_pairs.size());
     m_newPairs.clear();
+    if (m_areaBits != 0) {
+        KeepRoom(m_insideNow, m_inside.size());
+        m_insideNow.assign(m_inside.size(), 0);
+    }
     if (!m_proxies.empty()) {
-        GroupByLayer();
         const float cell = ChooseCellSize();
         PlaceProxies(cell);
         FindPairs(cell);
     }
+    DiffAreas();
     DiffPairs();
+}
+
+void PhysicsWorld::AssignAreas() {
+    for (uint32_t place = 0; place < m_defs.size(); ++place) {
+        const ShapeDef& def = m_defs[place];
+        Slot& slot = m_slots[m_live[place].index];
+        if (def.isArea == (slot.area != kNoArea))
+            continue;
+        if (def.isArea) {
+            if (m_areaBits == ~0u)
+                continue; // no bit left: an ordinary shape until one is free
+            const auto bit = static_cast<uint8_t>(__builtin_ctz(~m_areaBits));
+            m_areaBits |= 1u << bit;
+            m_areaSlot[bit] = m_live[place].index;
+            slot.area = bit;
+            continue;
+        }
+        for (uint32_t i = 0; i < m_inside.size(); ++i)
+            if ((m_inside[i] >> slot.area) & 1u)
+                LeaveArea(i, slot.area);
+        m_areaBits &= ~(1u << slot.area);
+        slot.area = kNoArea;
+    }
+}
+
+void PhysicsWorld::LeaveArea(uint32_t place, uint8_t bit) {
+    m_inside[place] &= ~(1u << bit);
+    --m_areaTouching;
+    m_pendingEnds.push_back(MakePair(m_slots[m_areaSlot[bit]].liveIndex, place));
+}
+
+PhysicsWorld::Pair PhysicsWorld::MakePair(uint32_t placeA, uint32_t placeB) const {
+    const ShapeId a = m_live[placeA];
+    const ShapeId b = m_live[placeB];
+    const uint32_t serialA = m_slots[a.index].serial;
+    const uint32_t serialB = m_slots[b.index].serial;
+    if (serialA > serialB)
+        return MakePair(placeB, placeA);
+    return {(uint64_t{serialA} << 32) | serialB, {a, b, m_defs[placeA].owner, m_defs[placeB].owner}};
 }
 
 float PhysicsWorld::ChooseCellSize() {
@@ -160,16 +221,38 @@ float PhysicsWorld::ChooseCellSize() {
     return *middle > 0.0f ? 1.5f * *middle : 1.0f;
 }
 
+namespace {
+
+// The layer mask of an enabled shape, or 0 when it takes no part in this step.
+uint32_t ActiveMask(const ShapeDef& def, const PhysicsLayers& layers) {
+    return def.enabled ? layers.CollisionMask(def.layer) : 0u;
+}
+
+} // namespace
+
+// Two passes over the dense definitions: one counts the shapes of each layer, the other writes
+// each proxy straight into its layer's run, so the proxies are built and copied once.
 void PhysicsWorld::BuildProxies() {
-    KeepRoom(m_proxies, m_live.size());
-    std::fill(std::begin(m_groupStart), std::end(m_groupStart), 0u); // counts per layer, for GroupByLayer
-    m_proxies.clear();
-    for (const uint32_t i : m_live) {
-        const Slot& slot = m_slots[i];
-        const ShapeDef& def = slot.def;
-        if (!def.enabled)
-            continue;
-        const uint32_t mask = m_layers->CollisionMask(def.layer);
+    constexpr int kLayers = PhysicsLayers::kLayerCount;
+    uint32_t counts[kLayers] = {};
+    for (const ShapeDef& def : m_defs)
+        if (ActiveMask(def, *m_layers) != 0)
+            ++counts[def.layer];
+    uint32_t next[kLayers];
+    m_groupStart[0] = 0;
+    m_presentLayers = 0;
+    for (int l = 0; l < kLayers; ++l) {
+        next[l] = m_groupStart[l];
+        m_groupStart[l + 1] = m_groupStart[l] + counts[l];
+        m_presentLayers |= counts[l] != 0 ? 1u << static_cast<unsigned>(l) : 0u;
+    }
+    const uint32_t total = m_groupStart[kLayers];
+    KeepRoom(m_proxies, total);
+    m_proxies.resize(total);
+    uint32_t skipped[kLayers] = {}; // non-finite shapes, which leave holes at their runs' ends
+    for (uint32_t place = 0; place < m_defs.size(); ++place) {
+        const ShapeDef& def = m_defs[place];
+        const uint32_t mask = ActiveMask(def, *m_layers);
         if (mask == 0)
             continue;
         Proxy p;
@@ -193,9 +276,13 @@ void PhysicsWorld::BuildProxies() {
         }
         // A shape at a non-finite place or of a non-finite size touches nothing.
         if (!Finite(p.cx - p.ex, p.cy - p.ey, p.cx + p.ex, p.cy + p.ey) || !std::isfinite(p.cos) ||
-            !std::isfinite(p.sin))
+            !std::isfinite(p.sin)) {
+            ++skipped[def.layer];
             continue;
-        p.slot = i;
+        }
+        const ShapeId id = m_live[place];
+        const Slot& slot = m_slots[id.index];
+        p.place = place;
         p.serial = slot.serial;
         p.mask = mask;
         p.layerBit = 1u << static_cast<unsigned>(def.layer);
@@ -203,30 +290,25 @@ void PhysicsWorld::BuildProxies() {
         p.layer = static_cast<uint8_t>(def.layer);
         p.trigger = def.isTrigger;
         p.large = false;
-        m_proxies.push_back(p);
-        ++m_groupStart[p.layer + 1];
+        p.area = slot.area;
+        m_proxies[next[def.layer]++] = p;
     }
-}
-
-// Puts the proxies in layer order (a counting sort: at most 32 layers), so that each layer's
-// shapes are one run of m_proxies and a layer pair the matrix forbids is never looked at.
-void PhysicsWorld::GroupByLayer() {
-    constexpr int kLayers = PhysicsLayers::kLayerCount;
-    // BuildProxies counted layer l's proxies into m_groupStart[l + 1]; sums make them starts.
-    int present = 0;
+    // Rare: close the holes the skipped shapes left, keeping the runs in order.
+    uint32_t removed = 0;
     for (int l = 0; l < kLayers; ++l) {
-        present += m_groupStart[l + 1] != 0 ? 1 : 0;
-        m_groupStart[l + 1] += m_groupStart[l];
+        if (removed != 0 || skipped[l] != 0) {
+            const uint32_t first = m_groupStart[l];
+            const uint32_t kept = next[l] - first;
+            std::copy(m_proxies.begin() + first, m_proxies.begin() + first + kept,
+                      m_proxies.begin() + (first - removed));
+            m_groupStart[l] = first - removed;
+            removed += skipped[l];
+            if (kept == 0)
+                m_presentLayers &= ~(1u << static_cast<unsigned>(l));
+        }
     }
-    if (present < 2)
-        return; // already in order: nothing to move
-    KeepRoom(m_grouping, m_proxies.size());
-    m_grouping.resize(m_proxies.size());
-    uint32_t next[kLayers];
-    std::copy(m_groupStart, m_groupStart + kLayers, next);
-    for (const Proxy& p : m_proxies)
-        m_grouping[next[p.layer]++] = p;
-    m_proxies.swap(m_grouping);
+    m_groupStart[kLayers] -= removed;
+    m_proxies.resize(total - removed);
 }
 
 uint32_t PhysicsWorld::Grid::CellIndex(int64_t x, int64_t y) const {
@@ -285,7 +367,8 @@ void PhysicsWorld::PlaceProxies(float cell) {
             Proxy& p = m_proxies[i];
             const float slack =
                 4.0f * std::max(std::fabs(p.cx), std::fabs(p.cy)) * std::numeric_limits<float>::epsilon();
-            if (2.0f * std::max(p.ex, p.ey) + slack > cell) {
+            // An area always looks the shapes up itself, however small it is.
+            if (p.area != kNoArea || 2.0f * std::max(p.ex, p.ey) + slack > cell) {
                 p.large = true;
                 m_large.push_back(i);
                 continue;
@@ -322,6 +405,8 @@ void PhysicsWorld::PlaceProxies(float cell) {
     });
     for (const uint32_t i : m_large) {
         const Proxy& a = m_proxies[i];
+        if (a.area != kNoArea)
+            continue; // it tests every shape of its layers
         ForEachLayer(a.mask & m_gridLayers, [&](int l) {
             // Over much of the layer's cells (the game's field area) most shapes are candidates
             // anyway, and testing them all costs less than building the grid.
@@ -560,6 +645,15 @@ void PhysicsWorld::TestLayer(const Proxy& a, int layer, bool mostMiss) {
 void PhysicsWorld::FindPairsOfLarge(float cell) {
     for (size_t k = 0; k < m_large.size(); ++k) {
         const Proxy& a = m_proxies[m_large[k]];
+        if (a.area != kNoArea) {
+            ScanArea(a);
+            // Its contacts with ordinary shapes, large ones included, are the scan's; with
+            // other areas they are pairs.
+            for (size_t other = k + 1; other < m_large.size(); ++other)
+                if (m_proxies[m_large[other]].area != kNoArea)
+                    TestPair(a, m_proxies[m_large[other]]);
+            continue;
+        }
         ForEachLayer(a.mask & m_gridLayers, [&](int l) {
             const Grid& grid = m_grids[l];
             CellRange range;
@@ -578,15 +672,60 @@ void PhysicsWorld::FindPairsOfLarge(float cell) {
             }
         });
         for (size_t other = k + 1; other < m_large.size(); ++other)
-            TestPair(a, m_proxies[m_large[other]]);
+            if (m_proxies[m_large[other]].area == kNoArea)
+                TestPair(a, m_proxies[m_large[other]]);
     }
 }
 
-void PhysicsWorld::TestPair(const Proxy& pa, const Proxy& pb) {
+void PhysicsWorld::ScanArea(const Proxy& area) {
+    const uint32_t bit = 1u << area.area;
+    // An upright box holds every shape whose bounding box lies within it: most shapes inside a
+    // field-wide area are taken without the exact test.
+    const bool upright = area.type == ShapeType::Box && area.sin == 0.0f;
+    const float loX = area.cx - area.ex, hiX = area.cx + area.ex;
+    const float loY = area.cy - area.ey, hiY = area.cy + area.ey;
+    uint32_t* inside = m_insideNow.data();
+    ForEachLayer(area.mask & m_presentLayers, [&](int l) {
+        const uint32_t end = m_groupStart[l + 1];
+        for (uint32_t i = m_groupStart[l]; i < end; ++i) {
+            const Proxy& b = m_proxies[i];
+            if (b.area != kNoArea || !(area.trigger || b.trigger))
+                continue;
+            const bool within = upright && loX <= b.cx - b.ex && b.cx + b.ex <= hiX && loY <= b.cy - b.ey &&
+                                b.cy + b.ey <= hiY;
+            if (within || Touching(area, b))
+                inside[b.place] |= bit;
+        }
+    });
+}
+
+// The shapes whose area bits changed began or ended touching those areas. Begins and ends join
+// the pairs' in DiffPairs, which puts them all in order.
+void PhysicsWorld::DiffAreas() {
+    m_areaBegins.clear();
+    m_areaEnds.clear();
+    m_areaEnds.swap(m_pendingEnds);
+    if (m_areaBits == 0 && m_areaTouching == 0)
+        return;
+    for (uint32_t place = 0; place < m_inside.size(); ++place) {
+        const uint32_t before = m_inside[place];
+        const uint32_t now = m_insideNow[place];
+        if (before == now)
+            continue;
+        for (uint32_t began = now & ~before; began != 0; began &= began - 1)
+            m_areaBegins.push_back(MakePair(m_slots[m_areaSlot[__builtin_ctz(began)]].liveIndex, place));
+        for (uint32_t ended = before & ~now; ended != 0; ended &= ended - 1)
+            m_areaEnds.push_back(MakePair(m_slots[m_areaSlot[__builtin_ctz(ended)]].liveIndex, place));
+        m_areaTouching += __builtin_popcount(now) - __builtin_popcount(before);
+    }
+    m_inside.swap(m_insideNow);
+}
+
+bool PhysicsWorld::Touching(const Proxy& pa, const Proxy& pb) const {
     if ((pa.mask & pb.layerBit) == 0 || !(pa.trigger || pb.trigger))
-        return;
+        return false;
     if (!BoundsOverlap(pa, pb))
-        return;
+        return false;
     using PhysicsDetail::Box;
     using PhysicsDetail::Circle;
     bool touching;
@@ -601,17 +740,17 @@ void PhysicsWorld::TestPair(const Proxy& pa, const Proxy& pb) {
                        ? PhysicsDetail::Overlap(Circle{{pb.cx, pb.cy}, pb.hx}, ba)
                        : PhysicsDetail::Overlap(ba, Box{{pb.cx, pb.cy}, {pb.hx, pb.hy}, pb.cos, pb.sin});
     }
-    if (!touching)
+    return touching;
+}
+
+void PhysicsWorld::TestPair(const Proxy& pa, const Proxy& pb) {
+    if (!Touching(pa, pb))
         return;
     const Proxy& first = pa.serial < pb.serial ? pa : pb;
     const Proxy& second = pa.serial < pb.serial ? pb : pa;
-    const Slot& slotA = m_slots[first.slot];
-    const Slot& slotB = m_slots[second.slot];
     m_newPairs.push_back({(uint64_t{first.serial} << 32) | second.serial,
-                          {{first.slot, slotA.generation},
-                           {second.slot, slotB.generation},
-                           slotA.def.owner,
-                           slotB.def.owner}});
+                          {m_live[first.place], m_live[second.place], m_defs[first.place].owner,
+                           m_defs[second.place].owner}});
 }
 
 // The pairs touching now are indexed by key in an open-addressing table; a pair absent from the
@@ -624,9 +763,11 @@ void PhysicsWorld::DiffPairs() {
     KeepRoom(m_kept, m_pairs.size());
     m_kept.assign(m_pairs.size(), 0);
     // Begins are at most the new pairs, ends at most the old ones.
-    KeepRoom(m_scratch, std::max(m_newPairs.size(), m_pairs.size()));
-    KeepRoom(m_begins, m_newPairs.size());
-    KeepRoom(m_ends, m_pairs.size());
+    const size_t mostBegins = m_newPairs.size() + m_areaBegins.size();
+    const size_t mostEnds = m_pairs.size() + m_areaEnds.size();
+    KeepRoom(m_scratch, std::max(mostBegins, mostEnds));
+    KeepRoom(m_begins, mostBegins);
+    KeepRoom(m_ends, mostEnds);
     m_scratch.clear();
     const size_t newSize = m_newPairIndex.size();
     const size_t oldSize = m_pairIndex.size();
@@ -652,6 +793,7 @@ void PhysicsWorld::DiffPairs() {
         if (!found)
             m_scratch.push_back(m_newPairs[j]);
     }
+    m_scratch.insert(m_scratch.end(), m_areaBegins.begin(), m_areaBegins.end());
     auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
     std::sort(m_scratch.begin(), m_scratch.end(), byKey);
     m_begins.clear();
@@ -662,6 +804,7 @@ void PhysicsWorld::DiffPairs() {
     for (size_t i = 0; i < m_pairs.size(); ++i)
         if (!m_kept[i])
             m_scratch.push_back(m_pairs[i]);
+    m_scratch.insert(m_scratch.end(), m_areaEnds.begin(), m_areaEnds.end());
     std::sort(m_scratch.begin(), m_scratch.end(), byKey);
     m_ends.clear();
     for (const Pair& pair : m_scratch)
