@@ -9,13 +9,17 @@ namespace Engine {
 
 namespace {
 
-// A registered collider and the objects its placement is read from. The pointers are safe to
-// keep: a collider leaves the list in OnDisable, which the engine runs before it or its object
-// is torn down, and an object's transform lives as long as the object.
+// A registered collider, a copy of what it says about its shape, and the objects its placement
+// is read from, so that the sync reads the transform and the layer and nothing else. The
+// pointers are safe to keep: a collider leaves the list in OnDisable, which the engine runs
+// before it or its object is torn down, and an object's transform lives as long as the object.
 struct ColliderEntry {
     Collider2D* collider;
     const SceneObject* object;
     const Transform* transform;
+    ShapeId shape;
+    uint64_t owner;
+    Collider2D::Settings settings;
 };
 
 struct PhysicsState {
@@ -74,17 +78,16 @@ void Physics2D::Simulate() {
     for (size_t i = 0; i < colliders.size(); ++i) {
         if (i + kAhead < colliders.size()) {
             const ColliderEntry& ahead = colliders[i + kAhead];
-            __builtin_prefetch(ahead.collider);
             __builtin_prefetch(ahead.object);
             __builtin_prefetch(ahead.transform);
             __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
         }
-        const Collider2D* collider = colliders[i].collider;
-        ShapeDef* def = state.world.EditShapeAt(static_cast<int>(i), collider->m_shape);
+        const ColliderEntry& entry = colliders[i];
+        ShapeDef* def = state.world.EditShapeAt(static_cast<int>(i), entry.shape);
         if (def == nullptr) // the world holds shapes of its own: find the collider's by id
-            def = state.world.EditShape(collider->m_shape);
+            def = state.world.EditShape(entry.shape);
         if (def != nullptr)
-            collider->PlaceShape(*def);
+            Collider2D::PlaceShape(entry.settings, entry.owner, *entry.transform, entry.object->layer(), *def);
     }
     state.world.Step();
 
@@ -108,9 +111,16 @@ void Physics2D::Register(Collider2D* collider) {
         return;
     collider->m_shape = state.world.CreateShape(collider->WorldShape());
     collider->m_registryIndex = static_cast<int>(state.colliders.size());
-    state.colliders.push_back({collider, collider->sceneObject(), collider->transform()});
+    state.colliders.push_back({collider, collider->sceneObject(), collider->transform(), collider->m_shape,
+                               collider->Owner(), collider->m_settings});
     if (state.hook == 0)
         state.hook = Runtime::AddHook(FramePhase::Physics, [] { Physics2D::Simulate(); });
+}
+
+void Physics2D::Refresh(const Collider2D* collider) {
+    PhysicsState& state = PhysicsState::Get();
+    if (collider->m_registryIndex >= 0)
+        state.colliders[static_cast<size_t>(collider->m_registryIndex)].settings = collider->m_settings;
 }
 
 void Physics2D::Unregister(Collider2D* collider) {

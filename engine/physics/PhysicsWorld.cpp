@@ -90,6 +90,8 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDef& def) {
     const ShapeId id{index, slot.generation};
     m_live.push_back(id);
     m_defs.push_back(def);
+    m_serials.push_back(slot.serial);
+    m_areaOf.push_back(kNoArea);
     m_inside.push_back(0);
     return id;
 }
@@ -101,13 +103,8 @@ void PhysicsWorld::DestroyShape(ShapeId id) {
     // Its contacts with areas end now, while both sides are still known.
     for (uint32_t bits = m_inside[place]; bits != 0; bits &= bits - 1)
         LeaveArea(place, static_cast<uint8_t>(__builtin_ctz(bits)));
-    if (const uint8_t area = m_slots[id.index].area; area != kNoArea) {
-        for (uint32_t i = 0; i < m_inside.size(); ++i)
-            if ((m_inside[i] >> area) & 1u)
-                LeaveArea(i, area);
-        m_areaBits &= ~(1u << area);
-        m_slots[id.index].area = kNoArea;
-    }
+    if (m_areaOf[place] != kNoArea)
+        ReleaseArea(place);
     Slot& slot = m_slots[id.index];
     slot.serial = 0;
     if (++slot.generation == 0)
@@ -116,10 +113,14 @@ void PhysicsWorld::DestroyShape(ShapeId id) {
     const ShapeId moved = m_live.back();
     m_live[place] = moved;
     m_defs[place] = m_defs.back();
+    m_serials[place] = m_serials.back();
+    m_areaOf[place] = m_areaOf.back();
     m_inside[place] = m_inside.back();
     m_slots[moved.index].liveIndex = place;
     m_live.pop_back();
     m_defs.pop_back();
+    m_serials.pop_back();
+    m_areaOf.pop_back();
     m_inside.pop_back();
 }
 
@@ -147,7 +148,6 @@ void PhysicsWorld::cellSize(float worldUnits) {
 }
 
 void PhysicsWorld::Step() {
-    AssignAreas();
     BuildProxies();
     // Room for as many pairs as last time and some: counts wobble from step to step.
     KeepRoom(m_newPairs, m_pairs.size());
@@ -166,26 +166,29 @@ void PhysicsWorld::Step() {
 }
 
 void PhysicsWorld::AssignAreas() {
+    // Released first, so that a bit given up this step can be taken by another shape.
+    for (uint32_t place = 0; place < m_defs.size(); ++place)
+        if (!m_defs[place].isArea && m_areaOf[place] != kNoArea)
+            ReleaseArea(place);
     for (uint32_t place = 0; place < m_defs.size(); ++place) {
-        const ShapeDef& def = m_defs[place];
-        Slot& slot = m_slots[m_live[place].index];
-        if (def.isArea == (slot.area != kNoArea))
+        if (!m_defs[place].isArea || m_areaOf[place] != kNoArea)
             continue;
-        if (def.isArea) {
-            if (m_areaBits == ~0u)
-                continue; // no bit left: an ordinary shape until one is free
-            const auto bit = static_cast<uint8_t>(__builtin_ctz(~m_areaBits));
-            m_areaBits |= 1u << bit;
-            m_areaSlot[bit] = m_live[place].index;
-            slot.area = bit;
-            continue;
-        }
-        for (uint32_t i = 0; i < m_inside.size(); ++i)
-            if ((m_inside[i] >> slot.area) & 1u)
-                LeaveArea(i, slot.area);
-        m_areaBits &= ~(1u << slot.area);
-        slot.area = kNoArea;
+        if (m_areaBits == ~0u)
+            return; // no bit left: ordinary shapes until one is free
+        const auto bit = static_cast<uint8_t>(__builtin_ctz(~m_areaBits));
+        m_areaBits |= 1u << bit;
+        m_areaSlot[bit] = m_live[place].index;
+        m_areaOf[place] = bit;
     }
+}
+
+void PhysicsWorld::ReleaseArea(uint32_t place) {
+    const uint8_t bit = m_areaOf[place];
+    for (uint32_t i = 0; i < m_inside.size(); ++i)
+        if ((m_inside[i] >> bit) & 1u)
+            LeaveArea(i, bit);
+    m_areaBits &= ~(1u << bit);
+    m_areaOf[place] = kNoArea;
 }
 
 void PhysicsWorld::LeaveArea(uint32_t place, uint8_t bit) {
@@ -197,8 +200,8 @@ void PhysicsWorld::LeaveArea(uint32_t place, uint8_t bit) {
 PhysicsWorld::Pair PhysicsWorld::MakePair(uint32_t placeA, uint32_t placeB) const {
     const ShapeId a = m_live[placeA];
     const ShapeId b = m_live[placeB];
-    const uint32_t serialA = m_slots[a.index].serial;
-    const uint32_t serialB = m_slots[b.index].serial;
+    const uint32_t serialA = m_serials[placeA];
+    const uint32_t serialB = m_serials[placeB];
     if (serialA > serialB)
         return MakePair(placeB, placeA);
     return {(uint64_t{serialA} << 32) | serialB, {a, b, m_defs[placeA].owner, m_defs[placeB].owner}};
@@ -235,9 +238,15 @@ uint32_t ActiveMask(const ShapeDef& def, const PhysicsLayers& layers) {
 void PhysicsWorld::BuildProxies() {
     constexpr int kLayers = PhysicsLayers::kLayerCount;
     uint32_t counts[kLayers] = {};
-    for (const ShapeDef& def : m_defs)
+    bool areasChanged = false;
+    for (uint32_t place = 0; place < m_defs.size(); ++place) {
+        const ShapeDef& def = m_defs[place];
+        areasChanged |= def.isArea != (m_areaOf[place] != kNoArea);
         if (ActiveMask(def, *m_layers) != 0)
             ++counts[def.layer];
+    }
+    if (areasChanged)
+        AssignAreas();
     uint32_t next[kLayers];
     m_groupStart[0] = 0;
     m_presentLayers = 0;
@@ -249,6 +258,12 @@ void PhysicsWorld::BuildProxies() {
     const uint32_t total = m_groupStart[kLayers];
     KeepRoom(m_proxies, total);
     m_proxies.resize(total);
+    KeepRoom(m_boxes, total);
+    m_boxes.resize(total);
+    KeepRoom(m_proxyPlaces, total);
+    m_proxyPlaces.resize(total);
+    m_areaLayers = 0;
+    m_solidLayers = 0;
     uint32_t skipped[kLayers] = {}; // non-finite shapes, which leave holes at their runs' ends
     for (uint32_t place = 0; place < m_defs.size(); ++place) {
         const ShapeDef& def = m_defs[place];
@@ -280,17 +295,19 @@ void PhysicsWorld::BuildProxies() {
             ++skipped[def.layer];
             continue;
         }
-        const ShapeId id = m_live[place];
-        const Slot& slot = m_slots[id.index];
         p.place = place;
-        p.serial = slot.serial;
+        p.serial = m_serials[place];
         p.mask = mask;
         p.layerBit = 1u << static_cast<unsigned>(def.layer);
         p.type = def.type;
         p.layer = static_cast<uint8_t>(def.layer);
         p.trigger = def.isTrigger;
         p.large = false;
-        p.area = slot.area;
+        p.area = m_areaOf[place];
+        m_areaLayers |= p.area != kNoArea ? p.layerBit : 0u;
+        m_solidLayers |= p.trigger ? 0u : p.layerBit;
+        m_boxes[next[def.layer]] = {p.cx - p.ex, p.cy - p.ey, p.cx + p.ex, p.cy + p.ey};
+        m_proxyPlaces[next[def.layer]] = place;
         m_proxies[next[def.layer]++] = p;
     }
     // Rare: close the holes the skipped shapes left, keeping the runs in order.
@@ -301,6 +318,9 @@ void PhysicsWorld::BuildProxies() {
             const uint32_t kept = next[l] - first;
             std::copy(m_proxies.begin() + first, m_proxies.begin() + first + kept,
                       m_proxies.begin() + (first - removed));
+            std::copy(m_boxes.begin() + first, m_boxes.begin() + first + kept, m_boxes.begin() + (first - removed));
+            std::copy(m_proxyPlaces.begin() + first, m_proxyPlaces.begin() + first + kept,
+                      m_proxyPlaces.begin() + (first - removed));
             m_groupStart[l] = first - removed;
             removed += skipped[l];
             if (kept == 0)
@@ -309,6 +329,8 @@ void PhysicsWorld::BuildProxies() {
     }
     m_groupStart[kLayers] -= removed;
     m_proxies.resize(total - removed);
+    m_boxes.resize(total - removed);
+    m_proxyPlaces.resize(total - removed);
 }
 
 uint32_t PhysicsWorld::Grid::CellIndex(int64_t x, int64_t y) const {
@@ -362,7 +384,10 @@ void PhysicsWorld::PlaceProxies(float cell) {
     for (int l = 0; l < kLayers; ++l) {
         const uint32_t last = m_groupStart[l + 1];
         const size_t largeBefore = m_large.size();
-        int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
+        // The occupied cells from the extreme centres: a cell coordinate only grows with the
+        // centre, so this is exact, and each shape's own cell is worked out only if it is needed.
+        float minX = std::numeric_limits<float>::infinity(), minY = minX;
+        float maxX = -minX, maxY = -minX;
         for (uint32_t i = m_groupStart[l]; i < last; ++i) {
             Proxy& p = m_proxies[i];
             const float slack =
@@ -373,12 +398,10 @@ void PhysicsWorld::PlaceProxies(float cell) {
                 m_large.push_back(i);
                 continue;
             }
-            p.cellX = CellCoord(p.cx, inverse);
-            p.cellY = CellCoord(p.cy, inverse);
-            minX = std::min(minX, p.cellX);
-            maxX = std::max(maxX, p.cellX);
-            minY = std::min(minY, p.cellY);
-            maxY = std::max(maxY, p.cellY);
+            minX = std::min(minX, p.cx);
+            maxX = std::max(maxX, p.cx);
+            minY = std::min(minY, p.cy);
+            maxY = std::max(maxY, p.cy);
         }
         Grid& grid = m_grids[l];
         grid.count = last - m_groupStart[l] - static_cast<uint32_t>(m_large.size() - largeBefore);
@@ -386,10 +409,10 @@ void PhysicsWorld::PlaceProxies(float cell) {
         if (grid.count == 0)
             continue;
         m_gridLayers |= 1u << static_cast<unsigned>(l);
-        grid.x0 = minX;
-        grid.y0 = minY;
-        grid.width = int64_t{maxX} - minX + 1;
-        grid.height = int64_t{maxY} - minY + 1;
+        grid.x0 = CellCoord(minX, inverse);
+        grid.y0 = CellCoord(minY, inverse);
+        grid.width = int64_t{CellCoord(maxX, inverse)} - grid.x0 + 1;
+        grid.height = int64_t{CellCoord(maxY, inverse)} - grid.y0 + 1;
     }
     m_indexedLayers = 0;
     ForEachLayer(m_gridLayers, [&](int l) {
@@ -417,6 +440,24 @@ void PhysicsWorld::PlaceProxies(float cell) {
                 m_indexedLayers |= 1u << static_cast<unsigned>(l);
         });
     }
+    // Cells are needed by the grids and by the shapes that look a grid up cell by cell.
+    uint32_t cellLayers = m_indexedLayers;
+    ForEachLayer(m_gridLayers, [&](int l) {
+        ForEachLayer(PartnerLayers(*m_layers, l, m_gridLayers), [&](int partner) {
+            const int queried = QueriedLayer(counts, l, partner);
+            if (partner != l && ((m_indexedLayers >> queried) & 1u) != 0)
+                cellLayers |= 1u << static_cast<unsigned>(queried == l ? partner : l);
+        });
+    });
+    ForEachLayer(cellLayers, [&](int l) {
+        for (uint32_t i = m_groupStart[l]; i < m_groupStart[l + 1]; ++i) {
+            Proxy& p = m_proxies[i];
+            if (!p.large) {
+                p.cellX = CellCoord(p.cx, inverse);
+                p.cellY = CellCoord(p.cy, inverse);
+            }
+        }
+    });
     KeepRoom(m_cellOf, m_proxies.size());
     m_cellOf.resize(m_proxies.size());
     ForEachLayer(m_indexedLayers, [&](int l) { FillGrid(m_grids[l], m_groupStart[l], m_groupStart[l + 1]); });
@@ -629,10 +670,13 @@ PhysicsWorld::Lookup PhysicsWorld::LargeLookup(const Proxy& a, const Grid& grid,
 
 void PhysicsWorld::TestLayer(const Proxy& a, int layer, bool mostMiss) {
     const uint32_t end = m_groupStart[layer + 1];
-    if (mostMiss) { // a small shape among many: keep the misses out of the call
-        for (uint32_t i = m_groupStart[layer]; i < end; ++i)
-            if (!m_proxies[i].large && BoundsOverlap(a, m_proxies[i]))
+    if (mostMiss) { // a small shape among many: the misses read only the packed boxes
+        const Bounds box{a.cx - a.ex, a.cy - a.ey, a.cx + a.ex, a.cy + a.ey};
+        for (uint32_t i = m_groupStart[layer]; i < end; ++i) {
+            const Bounds& b = m_boxes[i];
+            if (!(box.hiX < b.loX || b.hiX < box.loX || box.hiY < b.loY || b.hiY < box.loY) && !m_proxies[i].large)
                 TestPair(a, m_proxies[i]);
+        }
         return;
     }
     for (uint32_t i = m_groupStart[layer]; i < end; ++i)
@@ -687,6 +731,19 @@ void PhysicsWorld::ScanArea(const Proxy& area) {
     uint32_t* inside = m_insideNow.data();
     ForEachLayer(area.mask & m_presentLayers, [&](int l) {
         const uint32_t end = m_groupStart[l + 1];
+        const uint32_t bitOfLayer = 1u << static_cast<unsigned>(l);
+        if (upright && (m_areaLayers & bitOfLayer) == 0 && (area.trigger || (m_solidLayers & bitOfLayer) == 0)) {
+            // A layer of ordinary shapes that may all touch the area: the shapes within it are
+            // known from the packed boxes alone.
+            for (uint32_t i = m_groupStart[l]; i < end; ++i) {
+                const Bounds& b = m_boxes[i];
+                const bool within = loX <= b.loX && b.hiX <= hiX && loY <= b.loY && b.hiY <= hiY;
+                const bool apart = b.hiX < loX || hiX < b.loX || b.hiY < loY || hiY < b.loY;
+                if (within || (!apart && Touching(area, m_proxies[i])))
+                    inside[m_proxyPlaces[i]] |= bit;
+            }
+            return;
+        }
         for (uint32_t i = m_groupStart[l]; i < end; ++i) {
             const Proxy& b = m_proxies[i];
             if (b.area != kNoArea || !(area.trigger || b.trigger))
@@ -765,7 +822,8 @@ void PhysicsWorld::DiffPairs() {
     // Begins are at most the new pairs, ends at most the old ones.
     const size_t mostBegins = m_newPairs.size() + m_areaBegins.size();
     const size_t mostEnds = m_pairs.size() + m_areaEnds.size();
-    KeepRoom(m_scratch, std::max(mostBegins, mostEnds));
+    KeepRoom(m_scratch, mostBegins);
+    KeepRoom(m_scratchEnds, mostEnds);
     KeepRoom(m_begins, mostBegins);
     KeepRoom(m_ends, mostEnds);
     m_scratch.clear();
@@ -796,19 +854,30 @@ void PhysicsWorld::DiffPairs() {
     m_scratch.insert(m_scratch.end(), m_areaBegins.begin(), m_areaBegins.end());
     auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
     std::sort(m_scratch.begin(), m_scratch.end(), byKey);
-    m_begins.clear();
-    for (const Pair& pair : m_scratch)
-        m_begins.push_back(pair.contact);
 
-    m_scratch.clear();
+    m_scratchEnds.clear();
     for (size_t i = 0; i < m_pairs.size(); ++i)
         if (!m_kept[i])
-            m_scratch.push_back(m_pairs[i]);
-    m_scratch.insert(m_scratch.end(), m_areaEnds.begin(), m_areaEnds.end());
-    std::sort(m_scratch.begin(), m_scratch.end(), byKey);
+            m_scratchEnds.push_back(m_pairs[i]);
+    m_scratchEnds.insert(m_scratchEnds.end(), m_areaEnds.begin(), m_areaEnds.end());
+    std::sort(m_scratchEnds.begin(), m_scratchEnds.end(), byKey);
+
+    // A pair cannot both begin and end in one step, and a shape's creation number is never
+    // reused: a pair on both lists is one whose shape switched between area and ordinary, and it
+    // simply went on touching.
+    m_begins.clear();
     m_ends.clear();
-    for (const Pair& pair : m_scratch)
-        m_ends.push_back(pair.contact);
+    size_t b = 0, e = 0;
+    while (b < m_scratch.size() || e < m_scratchEnds.size()) {
+        if (e == m_scratchEnds.size() || (b < m_scratch.size() && m_scratch[b].key < m_scratchEnds[e].key)) {
+            m_begins.push_back(m_scratch[b++].contact);
+        } else if (b == m_scratch.size() || m_scratchEnds[e].key < m_scratch[b].key) {
+            m_ends.push_back(m_scratchEnds[e++].contact);
+        } else {
+            ++b;
+            ++e;
+        }
+    }
 
     m_pairs.swap(m_newPairs);
     m_pairIndex.swap(m_newPairIndex);

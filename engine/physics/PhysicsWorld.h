@@ -49,9 +49,8 @@ struct ShapeDef {
     bool isTrigger = true;
     // An area (a large trigger that many shapes pass through): the world keeps no pair between it
     // and the shapes inside it, only one bit per shape, so what stays inside costs no pair record
-    // and no diff. Contacts are reported exactly as for any other shape. Up to kMaxAreas shapes are
-    // areas at a time; further ones act as ordinary shapes. Switching a touching shape's mode
-    // reports the contact as ended and begun again.
+    // and no diff. Contacts are reported exactly as for any other shape, also across a switch of
+    // mode. Up to kMaxAreas shapes are areas at a time; further ones act as ordinary shapes.
     bool isArea = false;
 
     // A circle of this radius at `center`.
@@ -139,7 +138,6 @@ private:
         uint32_t generation = 1;
         uint32_t serial = 0;     // creation number; 0 while the slot is free
         uint32_t liveIndex = 0;  // place in the dense arrays while the slot holds a shape
-        uint8_t area = kNoArea;  // the shape's area bit while it is an area
     };
     // One enabled shape as seen by a step: what the exact test and the pair record need.
     struct Proxy {
@@ -196,6 +194,8 @@ private:
     void BuildProxies();
     // Gives areas their bits and takes them from shapes that stopped being areas.
     void AssignAreas();
+    // Takes the area bit from the shape at `place`, ending its contacts.
+    void ReleaseArea(uint32_t place);
     float ChooseCellSize();
     void PlaceProxies(float cell);
     void FillGrid(Grid& grid, uint32_t first, uint32_t last);
@@ -234,9 +234,12 @@ private:
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_free;
     // The live shapes, dense, so that a step streams through the shapes there are now, however
-    // many there once were: their ids and definitions, and the areas each is inside (a bit each).
+    // many there once were: their ids, definitions and creation numbers, the area bit of each
+    // area, and the areas each shape is inside (a bit each).
     std::vector<ShapeId> m_live;
     std::vector<ShapeDef> m_defs;
+    std::vector<uint32_t> m_serials;
+    std::vector<uint8_t> m_areaOf;
     std::vector<uint32_t> m_inside;
     uint32_t m_nextSerial = 1;
     float m_cellSize = 0.0f;
@@ -244,7 +247,12 @@ private:
     // Step buffers, kept between steps so that a steady-state step allocates nothing.
     std::vector<Proxy> m_proxies;  // grouped by layer: m_groupStart[l] .. m_groupStart[l + 1]
     uint32_t m_groupStart[PhysicsLayers::kLayerCount + 1] = {};
+    // Per proxy, its bounding box and place, packed for the tests that read little else.
+    std::vector<Bounds> m_boxes;
+    std::vector<uint32_t> m_proxyPlaces;
     uint32_t m_presentLayers = 0; // layers with proxies this step, a bit each
+    uint32_t m_areaLayers = 0;    // of those, the layers with areas
+    uint32_t m_solidLayers = 0;   // and the layers with shapes that are not triggers
     uint32_t m_gridLayers = 0;    // layers with grid shapes this step, a bit each
     uint32_t m_indexedLayers = 0; // of those, the layers whose grid is built this step
     Grid m_grids[PhysicsLayers::kLayerCount];
@@ -258,7 +266,8 @@ private:
     std::vector<uint8_t> m_kept; // per m_pairs entry: still touching in the current step
     std::vector<TriggerContact> m_begins;
     std::vector<TriggerContact> m_ends;
-    std::vector<Pair> m_scratch; // begins and ends being put in order
+    std::vector<Pair> m_scratch;     // begins being put in order
+    std::vector<Pair> m_scratchEnds; // ends being put in order
 
     // Areas: the slot holding each area bit, the bits in use, the shapes inside each area found by
     // the current step, and the contacts with areas that began, ended, or ended when a shape left

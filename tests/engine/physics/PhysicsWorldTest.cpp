@@ -90,8 +90,8 @@ TEST_F(PhysicsWorldTest, ContactBeginsOnceAndAgainAfterSeparating) {
 }
 
 // An area reports what enters and leaves it as any shape would: once per entry, in creation
-// order among the other contacts, with ends for shapes that are destroyed or disabled inside it,
-// and for everything inside when the area itself goes or stops being an area.
+// order among the other contacts, with ends for shapes that are destroyed or disabled inside it
+// and for everything inside when the area itself goes, and none when it switches mode.
 TEST_F(PhysicsWorldTest, AreaReportsEntriesAndExitsLikeAnyShape) {
     const ShapeId early = world.CreateShape(Circle(0.5f, {20, 0}, 1));
     ShapeDef fieldDef = ShapeDef::MakeBox({10, 10});
@@ -141,14 +141,14 @@ TEST_F(PhysicsWorldTest, AreaReportsEntriesAndExitsLikeAnyShape) {
     world.Step();
     EXPECT_EQ(Owners(world.beginContacts()), (std::vector<OwnerPair>{{1, 2}, {2, 3}}));
 
-    // No longer an area: the contacts end and begin again as ordinary pairs.
-    world.EditShape(field)->isArea = false;
-    world.Step();
-    EXPECT_EQ(Owners(world.endContacts()), (std::vector<OwnerPair>{{1, 2}, {2, 3}}));
-    EXPECT_EQ(Owners(world.beginContacts()), (std::vector<OwnerPair>{{1, 2}, {2, 3}}));
-    world.EditShape(field)->isArea = true;
-    world.Step();
-    EXPECT_EQ(world.touchingCount(), 2);
+    // Switching to an ordinary shape and back: the contacts simply go on.
+    for (const bool area : {false, true}) {
+        world.EditShape(field)->isArea = area;
+        world.Step();
+        EXPECT_TRUE(world.endContacts().empty());
+        EXPECT_TRUE(world.beginContacts().empty());
+        EXPECT_EQ(world.touchingCount(), 2);
+    }
 
     // The area goes: what was inside it ends, once.
     world.DestroyShape(field);
@@ -303,7 +303,7 @@ void StepAndCompare(PhysicsWorld& world, std::set<OwnerPair>& touching, const st
 // several steps of motion; with a random matrix, and with one where most layers do not touch
 // themselves, so that layers look each other up instead of sweeping. With areas, a tenth of the
 // shapes are areas (more than the world has bits for, so some act as ordinary shapes) and some
-// switch mode between steps.
+// switch mode between steps, which must neither end nor begin their contacts.
 TEST(PhysicsWorldDifferential, GridMatchesAllPairsOverRandomShapes) {
     std::mt19937 rng(12345);
     std::uniform_real_distribution<float> coord(-20, 20);
