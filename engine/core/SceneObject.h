@@ -214,7 +214,10 @@ public:
     void name(std::string value) { m_name = std::move(value); }
     // Physics layer index, 0..31 (names: LayerMask in engine/physics).
     int layer() const { return m_layer; }
-    void layer(int value) { m_layer = value; }
+    void layer(int value);
+    // How many times any object's layer has changed: a copy of layers is current while this stays
+    // the same (the physics step reads no object for its layer then).
+    static uint64_t layerChanges();
     // The object's own switch, and whether it and all its ancestors are switched on.
     bool activeSelf() const { return m_activeSelf; }
     bool activeInHierarchy() const { return m_activeInHierarchy; }

@@ -9,8 +9,9 @@ namespace Engine {
 
 namespace {
 
-// A registered collider, a copy of what it says about its shape, and the objects its placement
-// is read from, so that the sync reads the transform and the layer and nothing else. The
+// A registered collider, a copy of what it says about its shape and of its object's layer, and
+// the objects its placement is read from, so that the sync reads the transform alone while no
+// layer changes. The
 // pointers are safe to keep: a collider leaves the list in OnDisable, which the engine runs
 // before it or its object is torn down, and an object's transform lives as long as the object.
 struct ColliderEntry {
@@ -19,6 +20,7 @@ struct ColliderEntry {
     const Transform* transform;
     ShapeId shape;
     uint64_t owner;
+    int layer;
     Collider2D::Settings settings;
 };
 
@@ -27,6 +29,7 @@ struct PhysicsState {
     // Enabled colliders on active objects, in the order of the world's shapes: both add at the
     // end and move the last into a hole, so the sync walks the world's dense shapes in order.
     std::vector<ColliderEntry> colliders;
+    uint64_t layerChanges = 0; // SceneObject::layerChanges() when the layers were last copied
     HookId hook = 0;
     bool delivering = false;
 
@@ -74,11 +77,15 @@ void Physics2D::Simulate() {
     // Some places ahead, the objects a placement reads are fetched while this one is written:
     // with many colliders they are scattered far beyond the cache.
     constexpr size_t kAhead = 8;
-    const std::vector<ColliderEntry>& colliders = state.colliders;
+    std::vector<ColliderEntry>& colliders = state.colliders;
+    if (state.layerChanges != SceneObject::layerChanges()) {
+        state.layerChanges = SceneObject::layerChanges();
+        for (ColliderEntry& entry : colliders)
+            entry.layer = entry.object->layer();
+    }
     for (size_t i = 0; i < colliders.size(); ++i) {
         if (i + kAhead < colliders.size()) {
             const ColliderEntry& ahead = colliders[i + kAhead];
-            __builtin_prefetch(ahead.object);
             __builtin_prefetch(ahead.transform);
             __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
         }
@@ -87,7 +94,7 @@ void Physics2D::Simulate() {
         if (def == nullptr) // the world holds shapes of its own: find the collider's by id
             def = state.world.EditShape(entry.shape);
         if (def != nullptr)
-            Collider2D::PlaceShape(entry.settings, entry.owner, *entry.transform, entry.object->layer(), *def);
+            Collider2D::PlaceShape(entry.settings, entry.owner, *entry.transform, entry.layer, *def);
     }
     state.world.Step();
 
@@ -112,7 +119,7 @@ void Physics2D::Register(Collider2D* collider) {
     collider->m_shape = state.world.CreateShape(collider->WorldShape());
     collider->m_registryIndex = static_cast<int>(state.colliders.size());
     state.colliders.push_back({collider, collider->sceneObject(), collider->transform(), collider->m_shape,
-                               collider->Owner(), collider->m_settings});
+                               collider->Owner(), collider->sceneObject()->layer(), collider->m_settings});
     if (state.hook == 0)
         state.hook = Runtime::AddHook(FramePhase::Physics, [] { Physics2D::Simulate(); });
 }

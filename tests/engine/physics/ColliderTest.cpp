@@ -263,5 +263,14 @@ TEST_F(ColliderTest, SettingsChangedInTheWorldTakeEffectAtTheNextStep) {
     Runtime::Step();
     EXPECT_EQ(Take(), (Log{"b:<-wall", "wall:<-b"}));
     EXPECT_EQ(Physics2D::world().touchingCount(), 2);
+
+    // The object's layer is read again when it changes: out of the wall's reach and back.
+    PhysicsLayers::Project().IgnoreLayerCollision(0, 5);
+    a->layer(5);
+    Runtime::Step();
+    EXPECT_EQ(Physics2D::world().touchingCount(), 1);
+    a->layer(0);
+    Runtime::Step();
+    EXPECT_EQ(Take(), (Log{"a:<-wall", "wall:<-a"}));
     Physics2D::world().DestroyShape(stranger);
 }
