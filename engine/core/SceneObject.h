@@ -94,6 +94,7 @@ private:
     bool m_started = false;
     bool m_isTransform = false;
     bool m_dead = false; // being freed
+    bool m_objectDestroying = false; // its object is being destroyed (a copy of the object's flag)
     // Whether the class may override Update / LateUpdate; the frame walks only those that do.
     bool m_hasUpdate = true;
     bool m_hasLateUpdate = true;

@@ -61,6 +61,7 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
 Component* World::Attach(SceneObject* object, std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_object = object;
+    raw->m_objectDestroying = object->m_destroying;
     raw->m_bornFrame = m_frameIndex;
     Register(std::move(component));
     object->m_components.push_back(raw);
@@ -268,8 +269,14 @@ void World::MarkDestroy(SceneObject* object) {
     std::vector<Ref<SceneObject>> subtree;
     CollectSubtree(object, subtree);
     for (const auto& ref : subtree)
-        ref->m_destroying = true;
+        MarkDestroying(ref.Get());
     m_destroyQueue.emplace_back(object);
+}
+
+void World::MarkDestroying(SceneObject* object) {
+    object->m_destroying = true;
+    for (Component* component : object->m_components)
+        component->m_objectDestroying = true;
 }
 
 void World::MarkDestroy(Component* component) {
@@ -289,7 +296,7 @@ void World::Teardown(SceneObject* root) {
         CollectSubtree(root, preorder);
         std::vector<Ref<SceneObject>> postorder(preorder.rbegin(), preorder.rend());
         for (const auto& ref : postorder) {
-            ref->m_destroying = true;
+            MarkDestroying(ref.Get());
             for (size_t i = 0; ref && i < ref->m_components.size(); ++i) {
                 Component* component = ref->m_components[i];
                 if (component->m_enableCalled) {
@@ -405,7 +412,7 @@ void World::FlushDestroyQueue() {
 // ---- frame phases ----
 
 bool World::Runs(const Component* c) {
-    return c->m_enableCalled && !c->isDestroying() && !c->sceneObject()->isDestroying();
+    return c->m_enableCalled && !c->isDestroying() && !c->m_objectDestroying;
 }
 
 void World::UpdatePhase() {

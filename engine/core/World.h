@@ -88,6 +88,9 @@ private:
     void CollectSubtree(SceneObject* object, std::vector<Ref<SceneObject>>& out) const;
     void RecomputeActive(SceneObject* object, bool parentActive);
     void Teardown(SceneObject* object);
+    // Marks the object as being destroyed, and its components with it (so that the frame can
+    // tell from a component alone whether it still runs).
+    static void MarkDestroying(SceneObject* object);
     void CompactRoutines();
     // Drops the roots torn down since the last call from the root list, in one pass.
     void CompactRoots();
