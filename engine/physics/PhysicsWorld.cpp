@@ -672,11 +672,10 @@ void PhysicsWorld::TestLayer(const Proxy& a, int layer, bool mostMiss) {
     const uint32_t end = m_groupStart[layer + 1];
     if (mostMiss) { // a small shape among many: the misses read only the packed boxes
         const Bounds box{a.cx - a.ex, a.cy - a.ey, a.cx + a.ex, a.cy + a.ey};
-        for (uint32_t i = m_groupStart[layer]; i < end; ++i) {
-            const Bounds& b = m_boxes[i];
-            if (!(box.hiX < b.loX || b.hiX < box.loX || box.hiY < b.loY || b.hiY < box.loY) && !m_proxies[i].large)
+        ForEachOverlap(m_boxes.data(), box, m_groupStart[layer], end, [&](uint32_t i) {
+            if (!m_proxies[i].large)
                 TestPair(a, m_proxies[i]);
-        }
+        });
         return;
     }
     for (uint32_t i = m_groupStart[layer]; i < end; ++i)
