@@ -53,6 +53,15 @@ uint32_t KeySlot(uint64_t key, size_t tableSize) {
     return static_cast<uint32_t>((key * kGolden) >> 32) & static_cast<uint32_t>(tableSize - 1);
 }
 
+// Calls f(layer) for each set bit of `bits`, lowest first.
+template <class F> void ForEachLayer(uint32_t bits, F&& f) {
+    while (bits != 0) {
+        const int layer = __builtin_ctz(bits);
+        bits &= bits - 1;
+        f(layer);
+    }
+}
+
 } // namespace
 
 ShapeDef ShapeDef::MakeCircle(float argRadius, Vector2 center) {
@@ -233,9 +242,96 @@ uint32_t ActiveMask(const ShapeDef& def, const PhysicsLayers& layers) {
 
 } // namespace
 
+[[gnu::always_inline]] inline bool PhysicsWorld::MakeProxy(uint32_t place, uint32_t mask, Proxy& p) const {
+    const ShapeDef& def = m_defs[place];
+    p.cx = def.position.x;
+    p.cy = def.position.y;
+    p.cos = 1.0f;
+    p.sin = 0.0f;
+    if (def.type == ShapeType::Circle) {
+        p.hx = p.hy = std::fabs(def.radius);
+        p.ex = p.ey = p.hx;
+    } else {
+        p.hx = std::fabs(def.size.x) * 0.5f;
+        p.hy = std::fabs(def.size.y) * 0.5f;
+        if (def.angle != 0.0f) {
+            const float radians = def.angle * Mathf::Deg2Rad;
+            p.cos = std::cos(radians);
+            p.sin = std::sin(radians);
+        }
+        p.ex = std::fabs(p.cos) * p.hx + std::fabs(p.sin) * p.hy;
+        p.ey = std::fabs(p.sin) * p.hx + std::fabs(p.cos) * p.hy;
+    }
+    // A shape at a non-finite place or of a non-finite size touches nothing.
+    if (!Finite(p.cx - p.ex, p.cy - p.ey, p.cx + p.ex, p.cy + p.ey) || !std::isfinite(p.cos) ||
+        !std::isfinite(p.sin))
+        return false;
+    p.place = place;
+    p.serial = m_serials[place];
+    p.mask = mask;
+    p.layerBit = 1u << static_cast<unsigned>(def.layer);
+    p.type = def.type;
+    p.layer = static_cast<uint8_t>(def.layer);
+    p.trigger = def.isTrigger;
+    p.large = false;
+    p.area = m_areaOf[place];
+    return true;
+}
+
+[[gnu::always_inline]] inline void PhysicsWorld::StoreProxy(uint32_t at, const Proxy& p, bool packed) {
+    m_areaLayers |= p.area != kNoArea ? p.layerBit : 0u;
+    m_solidLayers |= p.trigger ? 0u : p.layerBit;
+    if (packed) {
+        m_boxes[at] = {p.cx - p.ex, p.cy - p.ey, p.cx + p.ex, p.cy + p.ey};
+        m_proxyPlaces[at] = p.place;
+    }
+    m_proxies[at] = p;
+}
+
+void PhysicsWorld::SizeStepArrays(size_t count, bool packed) {
+    KeepRoom(m_proxies, count);
+    m_proxies.resize(count);
+    KeepRoom(m_boxes, packed ? count : 0);
+    m_boxes.resize(packed ? count : 0);
+    KeepRoom(m_proxyPlaces, packed ? count : 0);
+    m_proxyPlaces.resize(packed ? count : 0);
+    m_areaLayers = 0;
+    m_solidLayers = 0;
+}
+
+// When the last step's shapes were all on one layer, one pass writes the proxies in place,
+// expecting the same; a shape on another layer or a change of area makes it give up (false).
+bool PhysicsWorld::BuildProxiesOfOneLayer(int layer) {
+    const bool packed = m_areaBits != 0; // with one layer, only areas use the packed boxes
+    SizeStepArrays(m_defs.size(), packed);
+    uint32_t count = 0;
+    for (uint32_t place = 0; place < m_defs.size(); ++place) {
+        const ShapeDef& def = m_defs[place];
+        if (def.isArea != (m_areaOf[place] != kNoArea))
+            return false;
+        const uint32_t mask = ActiveMask(def, *m_layers);
+        if (mask == 0)
+            continue;
+        if (def.layer != layer)
+            return false;
+        Proxy p;
+        if (MakeProxy(place, mask, p))
+            StoreProxy(count++, p, packed);
+    }
+    m_proxies.resize(count);
+    m_boxes.resize(packed ? count : 0);
+    m_proxyPlaces.resize(packed ? count : 0);
+    for (int l = 0; l <= PhysicsLayers::kLayerCount; ++l)
+        m_groupStart[l] = l <= layer ? 0u : count;
+    m_presentLayers = count != 0 ? 1u << static_cast<unsigned>(layer) : 0u;
+    return true;
+}
+
 // Two passes over the dense definitions: one counts the shapes of each layer, the other writes
 // each proxy straight into its layer's run, so the proxies are built and copied once.
 void PhysicsWorld::BuildProxies() {
+    if (__builtin_popcount(m_presentLayers) == 1 && BuildProxiesOfOneLayer(__builtin_ctz(m_presentLayers)))
+        return;
     constexpr int kLayers = PhysicsLayers::kLayerCount;
     uint32_t counts[kLayers] = {};
     bool areasChanged = false;
@@ -256,14 +352,13 @@ void PhysicsWorld::BuildProxies() {
         m_presentLayers |= counts[l] != 0 ? 1u << static_cast<unsigned>(l) : 0u;
     }
     const uint32_t total = m_groupStart[kLayers];
-    KeepRoom(m_proxies, total);
-    m_proxies.resize(total);
-    KeepRoom(m_boxes, total);
-    m_boxes.resize(total);
-    KeepRoom(m_proxyPlaces, total);
-    m_proxyPlaces.resize(total);
-    m_areaLayers = 0;
-    m_solidLayers = 0;
+    // The packed boxes serve areas and layers that meet other layers; a world of one layer
+    // touching itself (swept through its grid) does without.
+    bool packed = m_areaBits != 0;
+    ForEachLayer(m_presentLayers, [&](int l) {
+        packed |= (m_layers->CollisionMask(l) & m_presentLayers & ~(1u << static_cast<unsigned>(l))) != 0;
+    });
+    SizeStepArrays(total, packed);
     uint32_t skipped[kLayers] = {}; // non-finite shapes, which leave holes at their runs' ends
     for (uint32_t place = 0; place < m_defs.size(); ++place) {
         const ShapeDef& def = m_defs[place];
@@ -271,44 +366,10 @@ void PhysicsWorld::BuildProxies() {
         if (mask == 0)
             continue;
         Proxy p;
-        p.cx = def.position.x;
-        p.cy = def.position.y;
-        p.cos = 1.0f;
-        p.sin = 0.0f;
-        if (def.type == ShapeType::Circle) {
-            p.hx = p.hy = std::fabs(def.radius);
-            p.ex = p.ey = p.hx;
-        } else {
-            p.hx = std::fabs(def.size.x) * 0.5f;
-            p.hy = std::fabs(def.size.y) * 0.5f;
-            if (def.angle != 0.0f) {
-                const float radians = def.angle * Mathf::Deg2Rad;
-                p.cos = std::cos(radians);
-                p.sin = std::sin(radians);
-            }
-            p.ex = std::fabs(p.cos) * p.hx + std::fabs(p.sin) * p.hy;
-            p.ey = std::fabs(p.sin) * p.hx + std::fabs(p.cos) * p.hy;
-        }
-        // A shape at a non-finite place or of a non-finite size touches nothing.
-        if (!Finite(p.cx - p.ex, p.cy - p.ey, p.cx + p.ex, p.cy + p.ey) || !std::isfinite(p.cos) ||
-            !std::isfinite(p.sin)) {
+        if (MakeProxy(place, mask, p))
+            StoreProxy(next[def.layer]++, p, packed);
+        else
             ++skipped[def.layer];
-            continue;
-        }
-        p.place = place;
-        p.serial = m_serials[place];
-        p.mask = mask;
-        p.layerBit = 1u << static_cast<unsigned>(def.layer);
-        p.type = def.type;
-        p.layer = static_cast<uint8_t>(def.layer);
-        p.trigger = def.isTrigger;
-        p.large = false;
-        p.area = m_areaOf[place];
-        m_areaLayers |= p.area != kNoArea ? p.layerBit : 0u;
-        m_solidLayers |= p.trigger ? 0u : p.layerBit;
-        m_boxes[next[def.layer]] = {p.cx - p.ex, p.cy - p.ey, p.cx + p.ex, p.cy + p.ey};
-        m_proxyPlaces[next[def.layer]] = place;
-        m_proxies[next[def.layer]++] = p;
     }
     // Rare: close the holes the skipped shapes left, keeping the runs in order.
     uint32_t removed = 0;
@@ -318,9 +379,11 @@ void PhysicsWorld::BuildProxies() {
             const uint32_t kept = next[l] - first;
             std::copy(m_proxies.begin() + first, m_proxies.begin() + first + kept,
                       m_proxies.begin() + (first - removed));
-            std::copy(m_boxes.begin() + first, m_boxes.begin() + first + kept, m_boxes.begin() + (first - removed));
-            std::copy(m_proxyPlaces.begin() + first, m_proxyPlaces.begin() + first + kept,
-                      m_proxyPlaces.begin() + (first - removed));
+            if (packed) {
+                std::copy(m_boxes.begin() + first, m_boxes.begin() + first + kept, m_boxes.begin() + (first - removed));
+                std::copy(m_proxyPlaces.begin() + first, m_proxyPlaces.begin() + first + kept,
+                          m_proxyPlaces.begin() + (first - removed));
+            }
             m_groupStart[l] = first - removed;
             removed += skipped[l];
             if (kept == 0)
@@ -329,8 +392,10 @@ void PhysicsWorld::BuildProxies() {
     }
     m_groupStart[kLayers] -= removed;
     m_proxies.resize(total - removed);
-    m_boxes.resize(total - removed);
-    m_proxyPlaces.resize(total - removed);
+    if (packed) {
+        m_boxes.resize(total - removed);
+        m_proxyPlaces.resize(total - removed);
+    }
 }
 
 uint32_t PhysicsWorld::Grid::CellIndex(int64_t x, int64_t y) const {
@@ -357,15 +422,6 @@ int QueriedLayer(const uint32_t* counts, int a, int b) {
     return counts[a] > counts[b] || (counts[a] == counts[b] && a < b) ? a : b;
 }
 
-// Calls f(layer) for each set bit of `bits`, lowest first.
-template <class F> void ForEachLayer(uint32_t bits, F&& f) {
-    while (bits != 0) {
-        const int layer = __builtin_ctz(bits);
-        bits &= bits - 1;
-        f(layer);
-    }
-}
-
 } // namespace
 
 // Each shape no bigger than a cell belongs to the one cell holding its centre. Two such shapes
@@ -388,6 +444,8 @@ void PhysicsWorld::PlaceProxies(float cell) {
         // centre, so this is exact, and each shape's own cell is worked out only if it is needed.
         float minX = std::numeric_limits<float>::infinity(), minY = minX;
         float maxX = -minX, maxY = -minX;
+        // A layer that touches itself always sweeps its grid: its cells are worked out here.
+        const bool sweeps = ((m_layers->CollisionMask(l) >> l) & 1u) != 0;
         for (uint32_t i = m_groupStart[l]; i < last; ++i) {
             Proxy& p = m_proxies[i];
             const float slack =
@@ -402,6 +460,10 @@ void PhysicsWorld::PlaceProxies(float cell) {
             maxX = std::max(maxX, p.cx);
             minY = std::min(minY, p.cy);
             maxY = std::max(maxY, p.cy);
+            if (sweeps) {
+                p.cellX = CellCoord(p.cx, inverse);
+                p.cellY = CellCoord(p.cy, inverse);
+            }
         }
         Grid& grid = m_grids[l];
         grid.count = last - m_groupStart[l] - static_cast<uint32_t>(m_large.size() - largeBefore);
@@ -440,7 +502,8 @@ void PhysicsWorld::PlaceProxies(float cell) {
                 m_indexedLayers |= 1u << static_cast<unsigned>(l);
         });
     }
-    // Cells are needed by the grids and by the shapes that look a grid up cell by cell.
+    // Cells are needed by the grids and by the shapes that look a grid up cell by cell (those of
+    // sweeping layers are known already).
     uint32_t cellLayers = m_indexedLayers;
     ForEachLayer(m_gridLayers, [&](int l) {
         ForEachLayer(PartnerLayers(*m_layers, l, m_gridLayers), [&](int partner) {
@@ -450,6 +513,8 @@ void PhysicsWorld::PlaceProxies(float cell) {
         });
     });
     ForEachLayer(cellLayers, [&](int l) {
+        if (((m_layers->CollisionMask(l) >> l) & 1u) != 0)
+            return;
         for (uint32_t i = m_groupStart[l]; i < m_groupStart[l + 1]; ++i) {
             Proxy& p = m_proxies[i];
             if (!p.large) {

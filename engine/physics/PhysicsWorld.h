@@ -192,6 +192,12 @@ private:
     }
     // Builds the proxies of the enabled shapes straight into layer order.
     void BuildProxies();
+    bool BuildProxiesOfOneLayer(int layer);
+    // The proxy of the shape at `place`; false when it is not finite (it touches nothing).
+    bool MakeProxy(uint32_t place, uint32_t mask, Proxy& p) const;
+    // Writes a proxy (and, when `packed`, its box and place) at index `at` of the step arrays.
+    void StoreProxy(uint32_t at, const Proxy& p, bool packed);
+    void SizeStepArrays(size_t count, bool packed);
     // Gives areas their bits and takes them from shapes that stopped being areas.
     void AssignAreas();
     // Takes the area bit from the shape at `place`, ending its contacts.

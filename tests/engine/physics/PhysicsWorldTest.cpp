@@ -159,6 +159,24 @@ TEST_F(PhysicsWorldTest, AreaReportsEntriesAndExitsLikeAnyShape) {
     EXPECT_TRUE(world.endContacts().empty());
 }
 
+// A world whose shapes were all on one layer notices a shape moving to another layer (and back)
+// in the step that follows.
+TEST_F(PhysicsWorldTest, ShapeLeavingTheOnlyLayerIsSeenAtOnce) {
+    layers.IgnoreLayerCollision(0, 7);
+    const ShapeId a = world.CreateShape(Circle(1, {0, 0}, 1));
+    world.CreateShape(Circle(1, {1, 0}, 2));
+    world.Step();
+    world.Step();
+    EXPECT_EQ(world.touchingCount(), 1);
+    world.EditShape(a)->layer = 7;
+    world.Step();
+    EXPECT_EQ(Owners(world.endContacts()), (std::vector<OwnerPair>{{1, 2}}));
+    world.Step();
+    world.EditShape(a)->layer = 0;
+    world.Step();
+    EXPECT_EQ(Owners(world.beginContacts()), (std::vector<OwnerPair>{{1, 2}}));
+}
+
 TEST_F(PhysicsWorldTest, LayerMatrixDecidesWhichPairsTouch) {
     const int player = layers.NameToLayer("Player");
     const int bullet = layers.NameToLayer("Bullet");
