@@ -3,7 +3,8 @@
 // the field), on the real game scene, headless, with the shipped small-bullet template. The
 // count stays steady: every frame one volley expires and a fresh one is launched from the warm
 // idle stacks. Reports nanoseconds per bullet per frame and heap allocations per frame: the goals
-// are 10,000 bullets within 2 ms a frame on one core and no allocation once the stacks are warm.
+// are 10,000 bullets within 2 ms a frame on one core, 100,000 within 5 ms, and no allocation once the
+// stacks are warm.
 
 #include "game/Bullet.h"
 #include "game/BulletData.h"
@@ -120,11 +121,11 @@ void BM_RunFrameWithoutPhysics(benchmark::State& state) {
 }
 // Arguments: bullets in flight, layout.
 BENCHMARK(BM_RunFrame)
-    ->ArgsProduct({{1000, 10000, 50000}, {FIELD, RING}})
+    ->ArgsProduct({{1000, 10000, 50000, 100000}, {FIELD, RING}})
     ->ArgNames({"bullets", "ring"})
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunFrameWithoutPhysics)
-    ->ArgsProduct({{1000, 10000, 50000}, {FIELD, RING}})
+    ->ArgsProduct({{1000, 10000, 50000, 100000}, {FIELD, RING}})
     ->ArgNames({"bullets", "ring"})
     ->Unit(benchmark::kMicrosecond);
 

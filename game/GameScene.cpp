@@ -158,6 +158,8 @@ GameSceneObjects GameScene::Build(const GameSceneDesc& desc) {
     Engine::SceneObject* screenObject = Engine::SceneObject::Create("Screen");
     screenObject->layer(Engine::LayerMask::NameToLayer("Screen"));
     Engine::BoxCollider2D* area = screenObject->AddComponent<Engine::BoxCollider2D>();
+    // Most bullets in flight are inside it: as an area it keeps no pair with each of them.
+    area->isArea(true);
     built.screenArea = area;
     if (desc.screenAreaSize.x > 0.0f && desc.screenAreaSize.y > 0.0f) {
         screenObject->transform()->position({desc.cameraPosition.x, desc.cameraPosition.y, 0.0f});

@@ -119,6 +119,19 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 // ---- SceneObject ----
 
+namespace {
+uint64_t s_layerChanges = 0;
+} // namespace
+
+void SceneObject::layer(int value) {
+    if (value == m_layer)
+        return;
+    m_layer = value;
+    ++s_layerChanges;
+}
+
+uint64_t SceneObject::layerChanges() { return s_layerChanges; }
+
 SceneObject* SceneObject::Create(std::string name, Transform* parent) {
     return World::Get().CreateObject(std::move(name), parent);
 }

@@ -94,6 +94,7 @@ private:
     bool m_started = false;
     bool m_isTransform = false;
     bool m_dead = false; // being freed
+    bool m_objectDestroying = false; // its object is being destroyed (a copy of the object's flag)
     // Whether the class may override Update / LateUpdate; the frame walks only those that do.
     bool m_hasUpdate = true;
     bool m_hasLateUpdate = true;
@@ -214,7 +215,10 @@ public:
     void name(std::string value) { m_name = std::move(value); }
     // Physics layer index, 0..31 (names: LayerMask in engine/physics).
     int layer() const { return m_layer; }
-    void layer(int value) { m_layer = value; }
+    void layer(int value);
+    // How many times any object's layer has changed: a copy of layers is current while this stays
+    // the same (the physics step reads no object for its layer then).
+    static uint64_t layerChanges();
     // The object's own switch, and whether it and all its ancestors are switched on.
     bool activeSelf() const { return m_activeSelf; }
     bool activeInHierarchy() const { return m_activeInHierarchy; }
@@ -279,6 +283,7 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     int m_scene = 0;
+    bool m_retiredRoot = false; // torn down while a root; still in the world's root list
     Transform* m_transform = nullptr;
     std::vector<Component*> m_components;
 };

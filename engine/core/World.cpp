@@ -61,6 +61,7 @@ SceneObject* World::CreateObject(std::string name, Transform* parent) {
 Component* World::Attach(SceneObject* object, std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_object = object;
+    raw->m_objectDestroying = object->m_destroying;
     raw->m_bornFrame = m_frameIndex;
     Register(std::move(component));
     object->m_components.push_back(raw);
@@ -205,6 +206,7 @@ void World::SetParent(Transform* child, Transform* parent, bool worldPositionSta
         auto& list = child->m_parent->m_children;
         list.erase(std::remove(list.begin(), list.end(), child), list.end());
     } else {
+        CompactRoots();
         m_roots.erase(std::remove(m_roots.begin(), m_roots.end(), child->m_object), m_roots.end());
     }
     child->m_parent = parent;
@@ -223,11 +225,12 @@ void World::SetParent(Transform* child, Transform* parent, bool worldPositionSta
     Sync(child->m_object);
 }
 
-int World::SiblingIndex(const Transform* transform) const {
+int World::SiblingIndex(const Transform* transform) {
     if (transform->m_parent) {
         const auto& list = transform->m_parent->m_children;
         return static_cast<int>(std::find(list.begin(), list.end(), transform) - list.begin());
     }
+    CompactRoots();
     return static_cast<int>(std::find(m_roots.begin(), m_roots.end(), transform->m_object) - m_roots.begin());
 }
 
@@ -246,8 +249,10 @@ void MoveTo(std::vector<T*>& list, T* item, int index) {
 void World::SetSiblingIndex(Transform* transform, int index) {
     if (transform->m_parent)
         MoveTo(transform->m_parent->m_children, transform, index);
-    else
+    else {
+        CompactRoots();
         MoveTo(m_roots, transform->m_object, index);
+    }
 }
 
 void World::MoveToScene(SceneObject* root, int scene) {
@@ -264,8 +269,14 @@ void World::MarkDestroy(SceneObject* object) {
     std::vector<Ref<SceneObject>> subtree;
     CollectSubtree(object, subtree);
     for (const auto& ref : subtree)
-        ref->m_destroying = true;
+        MarkDestroying(ref.Get());
     m_destroyQueue.emplace_back(object);
+}
+
+void World::MarkDestroying(SceneObject* object) {
+    object->m_destroying = true;
+    for (Component* component : object->m_components)
+        component->m_objectDestroying = true;
 }
 
 void World::MarkDestroy(Component* component) {
@@ -285,7 +296,7 @@ void World::Teardown(SceneObject* root) {
         CollectSubtree(root, preorder);
         std::vector<Ref<SceneObject>> postorder(preorder.rbegin(), preorder.rend());
         for (const auto& ref : postorder) {
-            ref->m_destroying = true;
+            MarkDestroying(ref.Get());
             for (size_t i = 0; ref && i < ref->m_components.size(); ++i) {
                 Component* component = ref->m_components[i];
                 if (component->m_enableCalled) {
@@ -315,7 +326,10 @@ void World::Teardown(SceneObject* root) {
         auto& list = parent->m_children;
         list.erase(std::remove(list.begin(), list.end(), root->m_transform), list.end());
     } else {
-        m_roots.erase(std::remove(m_roots.begin(), m_roots.end(), root), m_roots.end());
+        // Left in the root list, marked, and dropped in one pass by the next reader or by the
+        // batch's release: erasing each root at once made a batch of roots quadratic.
+        root->m_retiredRoot = true;
+        m_retiredRoots = true;
     }
     for (const auto& ref : preorder)
         for (Component* component : ref->m_components)
@@ -338,11 +352,20 @@ void World::Retire(Object* object) {
     detail::Registry::FreeSlots().push_back(slot);
 }
 
+void World::CompactRoots() {
+    if (!m_retiredRoots)
+        return;
+    m_retiredRoots = false;
+    m_roots.erase(std::remove_if(m_roots.begin(), m_roots.end(), [](const SceneObject* o) { return o->m_retiredRoot; }),
+                  m_roots.end());
+}
+
 // One pass over the component list per batch, not one per destroyed object: tearing down many
 // objects stays linear.
 void World::ReleaseRetired() {
     while (!m_retired.empty()) {
         CompactRoutines();
+        CompactRoots();
         for (std::vector<Component*>* list : {&m_components, &m_unstarted, &m_updaters, &m_lateUpdaters})
             list->erase(std::remove_if(list->begin(), list->end(), [](const Component* c) { return c->m_dead; }), list->end());
         std::vector<std::unique_ptr<Object>> batch;
@@ -389,7 +412,7 @@ void World::FlushDestroyQueue() {
 // ---- frame phases ----
 
 bool World::Runs(const Component* c) {
-    return c->m_enableCalled && !c->isDestroying() && !c->sceneObject()->isDestroying();
+    return c->m_enableCalled && !c->isDestroying() && !c->m_objectDestroying;
 }
 
 void World::UpdatePhase() {
@@ -560,7 +583,7 @@ void World::Broadcast(Message message, bool value) {
 
 void World::Clear() {
     for (int pass = 0; pass < 8 && (!m_roots.empty() || !m_destroyQueue.empty()); ++pass) {
-        const auto roots = m_roots;
+        const auto roots = this->roots();
         for (SceneObject* root : roots)
             MarkDestroy(root);
         FlushDestroyQueue();

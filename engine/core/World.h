@@ -26,14 +26,18 @@ public:
     // is empty (destroy steps may mark more).
     void FlushDestroyQueue();
     const std::vector<Component*>& components() const { return m_components; }
-    const std::vector<SceneObject*>& roots() const { return m_roots; }
+    // The root objects in sibling order (torn-down roots already left).
+    const std::vector<SceneObject*>& roots() {
+        CompactRoots();
+        return m_roots;
+    }
 
     // ---- hierarchy and activation ----
     void SetActive(SceneObject* object, bool active);
     void SetEnabled(Component* component, bool enabled);
     void SetParent(Transform* child, Transform* parent, bool worldPositionStays);
     void SetSiblingIndex(Transform* transform, int index);
-    int SiblingIndex(const Transform* transform) const;
+    int SiblingIndex(const Transform* transform);
     // While suspended, creation and enable steps wait; they run for everything built in the
     // meantime when the outermost suspension ends (a template or scene is whole before Awake).
     void SuspendActivation();
@@ -84,7 +88,12 @@ private:
     void CollectSubtree(SceneObject* object, std::vector<Ref<SceneObject>>& out) const;
     void RecomputeActive(SceneObject* object, bool parentActive);
     void Teardown(SceneObject* object);
+    // Marks the object as being destroyed, and its components with it (so that the frame can
+    // tell from a component alone whether it still runs).
+    static void MarkDestroying(SceneObject* object);
     void CompactRoutines();
+    // Drops the roots torn down since the last call from the root list, in one pass.
+    void CompactRoots();
     // Takes the object out of the registry (its Refs test false from here) but keeps its memory
     // until ReleaseRetired, so that lists still naming it stay readable until they are compacted.
     void Retire(Object* object);
@@ -92,7 +101,8 @@ private:
     void ReleaseRetired();
     void Register(std::unique_ptr<Object> object);
 
-    std::vector<SceneObject*> m_roots;
+    std::vector<SceneObject*> m_roots; // may hold torn-down roots until CompactRoots
+    bool m_retiredRoots = false;       // some root in m_roots is torn down
     std::vector<Component*> m_components; // creation order
     // Subsets of m_components, also in creation order, so that a frame walks only the components
     // with work in a phase: not yet started, and whose class overrides Update / LateUpdate.

@@ -9,26 +9,30 @@ namespace Engine {
 
 ShapeDef Collider2D::WorldShape() const {
     ShapeDef def;
-    PlaceShape(def);
+    PlaceShape(m_settings, Owner(), *transform(), sceneObject()->layer(), def);
     return def;
 }
 
-void Collider2D::PlaceShape(ShapeDef& def) const {
-    const Transform* t = transform();
-    const Vector3 scale = t->lossyScale();
-    def.type = m_type;
-    def.position = (m_offset == Vector2::zero() ? t->position() : t->TransformPoint(Vector3(m_offset))).xy();
-    if (m_type == ShapeType::Circle) {
-        def.radius = m_radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+void Collider2D::PlaceShape(const Settings& settings, uint64_t owner, const Transform& t, int layer, ShapeDef& def) {
+    const Vector3 scale = t.lossyScale();
+    def.type = settings.type;
+    def.position = (settings.offset == Vector2::zero() ? t.position() : t.TransformPoint(Vector3(settings.offset))).xy();
+    if (settings.type == ShapeType::Circle) {
+        def.radius = settings.radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
     } else {
-        def.size = {m_size.x * std::fabs(scale.x), m_size.y * std::fabs(scale.y)};
-        const Quaternion rotation = t->rotation();
+        def.size = {settings.size.x * std::fabs(scale.x), settings.size.y * std::fabs(scale.y)};
+        const Quaternion rotation = t.rotation();
         def.angle = rotation == Quaternion::identity() ? 0.0f : rotation.eulerAngles().z;
     }
-    def.layer = sceneObject()->layer();
-    def.owner = (uint64_t{handle().slot} << 32) | handle().generation;
-    def.isTrigger = m_isTrigger;
+    def.layer = layer;
+    def.owner = owner;
+    def.isTrigger = settings.isTrigger;
+    def.isArea = settings.isArea;
 }
+
+uint64_t Collider2D::Owner() const { return (uint64_t{handle().slot} << 32) | handle().generation; }
+
+void Collider2D::SettingsChanged() { Physics2D::Refresh(this); }
 
 void Collider2D::OnEnable() { Physics2D::Register(this); }
 

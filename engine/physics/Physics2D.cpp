@@ -9,9 +9,27 @@ namespace Engine {
 
 namespace {
 
+// A registered collider, a copy of what it says about its shape and of its object's layer, and
+// the objects its placement is read from, so that the sync reads the transform alone while no
+// layer changes. The
+// pointers are safe to keep: a collider leaves the list in OnDisable, which the engine runs
+// before it or its object is torn down, and an object's transform lives as long as the object.
+struct ColliderEntry {
+    Collider2D* collider;
+    const SceneObject* object;
+    const Transform* transform;
+    ShapeId shape;
+    uint64_t owner;
+    int layer;
+    Collider2D::Settings settings;
+};
+
 struct PhysicsState {
     PhysicsWorld world;
-    std::vector<Ref<Collider2D>> colliders; // enabled colliders on active objects
+    // Enabled colliders on active objects, in the order of the world's shapes: both add at the
+    // end and move the last into a hole, so the sync walks the world's dense shapes in order.
+    std::vector<ColliderEntry> colliders;
+    uint64_t layerChanges = 0; // SceneObject::layerChanges() when the layers were last copied
     HookId hook = 0;
     bool delivering = false;
 
@@ -56,10 +74,27 @@ void Physics2D::Simulate() {
     PhysicsState& state = PhysicsState::Get();
     if (state.delivering)
         return;
-    for (const Ref<Collider2D>& ref : state.colliders) {
-        if (const Collider2D* collider = ref.Get())
-            if (ShapeDef* def = state.world.EditShape(collider->m_shape))
-                collider->PlaceShape(*def);
+    // Some places ahead, the objects a placement reads are fetched while this one is written:
+    // with many colliders they are scattered far beyond the cache.
+    constexpr size_t kAhead = 8;
+    std::vector<ColliderEntry>& colliders = state.colliders;
+    if (state.layerChanges != SceneObject::layerChanges()) {
+        state.layerChanges = SceneObject::layerChanges();
+        for (ColliderEntry& entry : colliders)
+            entry.layer = entry.object->layer();
+    }
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        if (i + kAhead < colliders.size()) {
+            const ColliderEntry& ahead = colliders[i + kAhead];
+            __builtin_prefetch(ahead.transform);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
+        }
+        const ColliderEntry& entry = colliders[i];
+        ShapeDef* def = state.world.EditShapeAt(static_cast<int>(i), entry.shape);
+        if (def == nullptr) // the world holds shapes of its own: find the collider's by id
+            def = state.world.EditShape(entry.shape);
+        if (def != nullptr)
+            Collider2D::PlaceShape(entry.settings, entry.owner, *entry.transform, entry.layer, *def);
     }
     state.world.Step();
 
@@ -83,9 +118,16 @@ void Physics2D::Register(Collider2D* collider) {
         return;
     collider->m_shape = state.world.CreateShape(collider->WorldShape());
     collider->m_registryIndex = static_cast<int>(state.colliders.size());
-    state.colliders.emplace_back(collider);
+    state.colliders.push_back({collider, collider->sceneObject(), collider->transform(), collider->m_shape,
+                               collider->Owner(), collider->sceneObject()->layer(), collider->m_settings});
     if (state.hook == 0)
         state.hook = Runtime::AddHook(FramePhase::Physics, [] { Physics2D::Simulate(); });
+}
+
+void Physics2D::Refresh(const Collider2D* collider) {
+    PhysicsState& state = PhysicsState::Get();
+    if (collider->m_registryIndex >= 0)
+        state.colliders[static_cast<size_t>(collider->m_registryIndex)].settings = collider->m_settings;
 }
 
 void Physics2D::Unregister(Collider2D* collider) {
@@ -96,12 +138,11 @@ void Physics2D::Unregister(Collider2D* collider) {
     state.world.DestroyShape(collider->m_shape);
     collider->m_shape = {};
     collider->m_registryIndex = -1;
-    const Ref<Collider2D> last = state.colliders.back();
+    const ColliderEntry last = state.colliders.back();
     state.colliders.pop_back();
     if (static_cast<size_t>(index) < state.colliders.size()) {
         state.colliders[static_cast<size_t>(index)] = last;
-        if (Collider2D* moved = last.Get())
-            moved->m_registryIndex = index;
+        last.collider->m_registryIndex = index;
     }
     if (state.colliders.empty() && state.hook != 0) {
         Runtime::RemoveHook(state.hook);

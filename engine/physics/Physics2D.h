@@ -40,6 +40,8 @@ private:
     friend class Collider2D;
     static void Register(Collider2D* collider);
     static void Unregister(Collider2D* collider);
+    // Takes a registered collider's changed settings into the world's copy.
+    static void Refresh(const Collider2D* collider);
 };
 
 } // namespace Engine

@@ -53,6 +53,15 @@ uint32_t KeySlot(uint64_t key, size_t tableSize) {
     return static_cast<uint32_t>((key * kGolden) >> 32) & static_cast<uint32_t>(tableSize - 1);
 }
 
+// Calls f(layer) for each set bit of `bits`, lowest first.
+template <class F> void ForEachLayer(uint32_t bits, F&& f) {
+    while (bits != 0) {
+        const int layer = __builtin_ctz(bits);
+        bits &= bits - 1;
+        f(layer);
+    }
+}
+
 } // namespace
 
 ShapeDef ShapeDef::MakeCircle(float argRadius, Vector2 center) {
@@ -83,46 +92,64 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDef& def) {
         m_slots.emplace_back();
     }
     Slot& slot = m_slots[index];
-    slot.def = def;
     slot.serial = m_nextSerial++;
     if (m_nextSerial == 0)
         m_nextSerial = 1;
     slot.liveIndex = static_cast<uint32_t>(m_live.size());
-    m_live.push_back(index);
-    return {index, slot.generation};
+    const ShapeId id{index, slot.generation};
+    m_live.push_back(id);
+    m_defs.push_back(def);
+    m_serials.push_back(slot.serial);
+    m_areaOf.push_back(kNoArea);
+    m_inside.push_back(0);
+    return id;
 }
 
 void PhysicsWorld::DestroyShape(ShapeId id) {
     if (!IsValid(id))
         return;
+    const uint32_t place = m_slots[id.index].liveIndex;
+    // Its contacts with areas end now, while both sides are still known.
+    for (uint32_t bits = m_inside[place]; bits != 0; bits &= bits - 1)
+        LeaveArea(place, static_cast<uint8_t>(__builtin_ctz(bits)));
+    if (m_areaOf[place] != kNoArea)
+        ReleaseArea(place);
     Slot& slot = m_slots[id.index];
     slot.serial = 0;
     if (++slot.generation == 0)
         slot.generation = 1;
     m_free.push_back(id.index);
-    const uint32_t moved = m_live.back();
-    m_live[slot.liveIndex] = moved;
-    m_slots[moved].liveIndex = slot.liveIndex;
+    const ShapeId moved = m_live.back();
+    m_live[place] = moved;
+    m_defs[place] = m_defs.back();
+    m_serials[place] = m_serials.back();
+    m_areaOf[place] = m_areaOf.back();
+    m_inside[place] = m_inside.back();
+    m_slots[moved.index].liveIndex = place;
     m_live.pop_back();
+    m_defs.pop_back();
+    m_serials.pop_back();
+    m_areaOf.pop_back();
+    m_inside.pop_back();
 }
 
 const ShapeDef* PhysicsWorld::GetShape(ShapeId id) const {
-    return IsValid(id) ? &m_slots[id.index].def : nullptr;
+    return IsValid(id) ? &m_defs[m_slots[id.index].liveIndex] : nullptr;
 }
 
 void PhysicsWorld::SetShape(ShapeId id, const ShapeDef& def) {
-    if (IsValid(id))
-        m_slots[id.index].def = def;
+    if (ShapeDef* own = EditShape(id))
+        *own = def;
 }
 
 void PhysicsWorld::SetPosition(ShapeId id, Vector2 position) {
-    if (IsValid(id))
-        m_slots[id.index].def.position = position;
+    if (ShapeDef* own = EditShape(id))
+        own->position = position;
 }
 
 void PhysicsWorld::SetEnabled(ShapeId id, bool enabled) {
-    if (IsValid(id))
-        m_slots[id.index].def.enabled = enabled;
+    if (ShapeDef* own = EditShape(id))
+        own->enabled = enabled;
 }
 
 void PhysicsWorld::cellSize(float worldUnits) {
@@ -134,13 +161,59 @@ void PhysicsWorld::Step() {
     // Room for as many pairs as last time and some: counts wobble from step to step.
     KeepRoom(m_newPairs, m_pairs.size());
     m_newPairs.clear();
+    if (m_areaBits != 0) {
+        KeepRoom(m_insideNow, m_inside.size());
+        m_insideNow.assign(m_inside.size(), 0);
+    }
     if (!m_proxies.empty()) {
-        GroupByLayer();
         const float cell = ChooseCellSize();
         PlaceProxies(cell);
         FindPairs(cell);
     }
+    DiffAreas();
     DiffPairs();
+}
+
+void PhysicsWorld::AssignAreas() {
+    // Released first, so that a bit given up this step can be taken by another shape.
+    for (uint32_t place = 0; place < m_defs.size(); ++place)
+        if (!m_defs[place].isArea && m_areaOf[place] != kNoArea)
+            ReleaseArea(place);
+    for (uint32_t place = 0; place < m_defs.size(); ++place) {
+        if (!m_defs[place].isArea || m_areaOf[place] != kNoArea)
+            continue;
+        if (m_areaBits == ~0u)
+            return; // no bit left: ordinary shapes until one is free
+        const auto bit = static_cast<uint8_t>(__builtin_ctz(~m_areaBits));
+        m_areaBits |= 1u << bit;
+        m_areaSlot[bit] = m_live[place].index;
+        m_areaOf[place] = bit;
+    }
+}
+
+void PhysicsWorld::ReleaseArea(uint32_t place) {
+    const uint8_t bit = m_areaOf[place];
+    for (uint32_t i = 0; i < m_inside.size(); ++i)
+        if ((m_inside[i] >> bit) & 1u)
+            LeaveArea(i, bit);
+    m_areaBits &= ~(1u << bit);
+    m_areaOf[place] = kNoArea;
+}
+
+void PhysicsWorld::LeaveArea(uint32_t place, uint8_t bit) {
+    m_inside[place] &= ~(1u << bit);
+    --m_areaTouching;
+    m_pendingEnds.push_back(MakePair(m_slots[m_areaSlot[bit]].liveIndex, place));
+}
+
+PhysicsWorld::Pair PhysicsWorld::MakePair(uint32_t placeA, uint32_t placeB) const {
+    const ShapeId a = m_live[placeA];
+    const ShapeId b = m_live[placeB];
+    const uint32_t serialA = m_serials[placeA];
+    const uint32_t serialB = m_serials[placeB];
+    if (serialA > serialB)
+        return MakePair(placeB, placeA);
+    return {(uint64_t{serialA} << 32) | serialB, {a, b, m_defs[placeA].owner, m_defs[placeB].owner}};
 }
 
 float PhysicsWorld::ChooseCellSize() {
@@ -160,73 +233,169 @@ float PhysicsWorld::ChooseCellSize() {
     return *middle > 0.0f ? 1.5f * *middle : 1.0f;
 }
 
-void PhysicsWorld::BuildProxies() {
-    KeepRoom(m_proxies, m_live.size());
-    std::fill(std::begin(m_groupStart), std::end(m_groupStart), 0u); // counts per layer, for GroupByLayer
-    m_proxies.clear();
-    for (const uint32_t i : m_live) {
-        const Slot& slot = m_slots[i];
-        const ShapeDef& def = slot.def;
-        if (!def.enabled)
+namespace {
+
+// The layer mask of an enabled shape, or 0 when it takes no part in this step.
+uint32_t ActiveMask(const ShapeDef& def, const PhysicsLayers& layers) {
+    return def.enabled ? layers.CollisionMask(def.layer) : 0u;
+}
+
+} // namespace
+
+[[gnu::always_inline]] inline bool PhysicsWorld::MakeProxy(uint32_t place, uint32_t mask, Proxy& p) const {
+    const ShapeDef& def = m_defs[place];
+    p.cx = def.position.x;
+    p.cy = def.position.y;
+    p.cos = 1.0f;
+    p.sin = 0.0f;
+    if (def.type == ShapeType::Circle) {
+        p.hx = p.hy = std::fabs(def.radius);
+        p.ex = p.ey = p.hx;
+    } else {
+        p.hx = std::fabs(def.size.x) * 0.5f;
+        p.hy = std::fabs(def.size.y) * 0.5f;
+        if (def.angle != 0.0f) {
+            const float radians = def.angle * Mathf::Deg2Rad;
+            p.cos = std::cos(radians);
+            p.sin = std::sin(radians);
+        }
+        p.ex = std::fabs(p.cos) * p.hx + std::fabs(p.sin) * p.hy;
+        p.ey = std::fabs(p.sin) * p.hx + std::fabs(p.cos) * p.hy;
+    }
+    // A shape at a non-finite place or of a non-finite size touches nothing.
+    if (!Finite(p.cx - p.ex, p.cy - p.ey, p.cx + p.ex, p.cy + p.ey) || !std::isfinite(p.cos) ||
+        !std::isfinite(p.sin))
+        return false;
+    p.place = place;
+    p.serial = m_serials[place];
+    p.mask = mask;
+    p.layerBit = 1u << static_cast<unsigned>(def.layer);
+    p.type = def.type;
+    p.layer = static_cast<uint8_t>(def.layer);
+    p.trigger = def.isTrigger;
+    p.large = false;
+    p.area = m_areaOf[place];
+    return true;
+}
+
+[[gnu::always_inline]] inline void PhysicsWorld::StoreProxy(uint32_t at, const Proxy& p, bool packed) {
+    m_areaLayers |= p.area != kNoArea ? p.layerBit : 0u;
+    m_solidLayers |= p.trigger ? 0u : p.layerBit;
+    if (packed) {
+        m_boxes[at] = {p.cx - p.ex, p.cy - p.ey, p.cx + p.ex, p.cy + p.ey};
+        m_proxyPlaces[at] = p.place;
+    }
+    m_proxies[at] = p;
+}
+
+void PhysicsWorld::SizeStepArrays(size_t count, bool packed) {
+    KeepRoom(m_proxies, count);
+    m_proxies.resize(count);
+    KeepRoom(m_boxes, packed ? count : 0);
+    m_boxes.resize(packed ? count : 0);
+    KeepRoom(m_proxyPlaces, packed ? count : 0);
+    m_proxyPlaces.resize(packed ? count : 0);
+    m_areaLayers = 0;
+    m_solidLayers = 0;
+}
+
+// When the last step's shapes were all on one layer, one pass writes the proxies in place,
+// expecting the same; a shape on another layer or a change of area makes it give up (false).
+bool PhysicsWorld::BuildProxiesOfOneLayer(int layer) {
+    const bool packed = m_areaBits != 0; // with one layer, only areas use the packed boxes
+    SizeStepArrays(m_defs.size(), packed);
+    uint32_t count = 0;
+    for (uint32_t place = 0; place < m_defs.size(); ++place) {
+        const ShapeDef& def = m_defs[place];
+        if (def.isArea != (m_areaOf[place] != kNoArea))
+            return false;
+        const uint32_t mask = ActiveMask(def, *m_layers);
+        if (mask == 0)
             continue;
-        const uint32_t mask = m_layers->CollisionMask(def.layer);
+        if (def.layer != layer)
+            return false;
+        Proxy p;
+        if (MakeProxy(place, mask, p))
+            StoreProxy(count++, p, packed);
+    }
+    m_proxies.resize(count);
+    m_boxes.resize(packed ? count : 0);
+    m_proxyPlaces.resize(packed ? count : 0);
+    for (int l = 0; l <= PhysicsLayers::kLayerCount; ++l)
+        m_groupStart[l] = l <= layer ? 0u : count;
+    m_presentLayers = count != 0 ? 1u << static_cast<unsigned>(layer) : 0u;
+    return true;
+}
+
+// Two passes over the dense definitions: one counts the shapes of each layer, the other writes
+// each proxy straight into its layer's run, so the proxies are built and copied once.
+void PhysicsWorld::BuildProxies() {
+    if (__builtin_popcount(m_presentLayers) == 1 && BuildProxiesOfOneLayer(__builtin_ctz(m_presentLayers)))
+        return;
+    constexpr int kLayers = PhysicsLayers::kLayerCount;
+    uint32_t counts[kLayers] = {};
+    bool areasChanged = false;
+    for (uint32_t place = 0; place < m_defs.size(); ++place) {
+        const ShapeDef& def = m_defs[place];
+        areasChanged |= def.isArea != (m_areaOf[place] != kNoArea);
+        if (ActiveMask(def, *m_layers) != 0)
+            ++counts[def.layer];
+    }
+    if (areasChanged)
+        AssignAreas();
+    uint32_t next[kLayers];
+    m_groupStart[0] = 0;
+    m_presentLayers = 0;
+    for (int l = 0; l < kLayers; ++l) {
+        next[l] = m_groupStart[l];
+        m_groupStart[l + 1] = m_groupStart[l] + counts[l];
+        m_presentLayers |= counts[l] != 0 ? 1u << static_cast<unsigned>(l) : 0u;
+    }
+    const uint32_t total = m_groupStart[kLayers];
+    // The packed boxes serve areas and layers that meet other layers; a world of one layer
+    // touching itself (swept through its grid) does without.
+    bool packed = m_areaBits != 0;
+    ForEachLayer(m_presentLayers, [&](int l) {
+        packed |= (m_layers->CollisionMask(l) & m_presentLayers & ~(1u << static_cast<unsigned>(l))) != 0;
+    });
+    SizeStepArrays(total, packed);
+    uint32_t skipped[kLayers] = {}; // non-finite shapes, which leave holes at their runs' ends
+    for (uint32_t place = 0; place < m_defs.size(); ++place) {
+        const ShapeDef& def = m_defs[place];
+        const uint32_t mask = ActiveMask(def, *m_layers);
         if (mask == 0)
             continue;
         Proxy p;
-        p.cx = def.position.x;
-        p.cy = def.position.y;
-        p.cos = 1.0f;
-        p.sin = 0.0f;
-        if (def.type == ShapeType::Circle) {
-            p.hx = p.hy = std::fabs(def.radius);
-            p.ex = p.ey = p.hx;
-        } else {
-            p.hx = std::fabs(def.size.x) * 0.5f;
-            p.hy = std::fabs(def.size.y) * 0.5f;
-            if (def.angle != 0.0f) {
-                const float radians = def.angle * Mathf::Deg2Rad;
-                p.cos = std::cos(radians);
-                p.sin = std::sin(radians);
-            }
-            p.ex = std::fabs(p.cos) * p.hx + std::fabs(p.sin) * p.hy;
-            p.ey = std::fabs(p.sin) * p.hx + std::fabs(p.cos) * p.hy;
-        }
-        // A shape at a non-finite place or of a non-finite size touches nothing.
-        if (!Finite(p.cx - p.ex, p.cy - p.ey, p.cx + p.ex, p.cy + p.ey) || !std::isfinite(p.cos) ||
-            !std::isfinite(p.sin))
-            continue;
-        p.slot = i;
-        p.serial = slot.serial;
-        p.mask = mask;
-        p.layerBit = 1u << static_cast<unsigned>(def.layer);
-        p.type = def.type;
-        p.layer = static_cast<uint8_t>(def.layer);
-        p.trigger = def.isTrigger;
-        p.large = false;
-        m_proxies.push_back(p);
-        ++m_groupStart[p.layer + 1];
+        if (MakeProxy(place, mask, p))
+            StoreProxy(next[def.layer]++, p, packed);
+        else
+            ++skipped[def.layer];
     }
-}
-
-// Puts the proxies in layer order (a counting sort: at most 32 layers), so that each layer's
-// shapes are one run of m_proxies and a layer pair the matrix forbids is never looked at.
-void PhysicsWorld::GroupByLayer() {
-    constexpr int kLayers = PhysicsLayers::kLayerCount;
-    // BuildProxies counted layer l's proxies into m_groupStart[l + 1]; sums make them starts.
-    int present = 0;
+    // Rare: close the holes the skipped shapes left, keeping the runs in order.
+    uint32_t removed = 0;
     for (int l = 0; l < kLayers; ++l) {
-        present += m_groupStart[l + 1] != 0 ? 1 : 0;
-        m_groupStart[l + 1] += m_groupStart[l];
+        if (removed != 0 || skipped[l] != 0) {
+            const uint32_t first = m_groupStart[l];
+            const uint32_t kept = next[l] - first;
+            std::copy(m_proxies.begin() + first, m_proxies.begin() + first + kept,
+                      m_proxies.begin() + (first - removed));
+            if (packed) {
+                std::copy(m_boxes.begin() + first, m_boxes.begin() + first + kept, m_boxes.begin() + (first - removed));
+                std::copy(m_proxyPlaces.begin() + first, m_proxyPlaces.begin() + first + kept,
+                          m_proxyPlaces.begin() + (first - removed));
+            }
+            m_groupStart[l] = first - removed;
+            removed += skipped[l];
+            if (kept == 0)
+                m_presentLayers &= ~(1u << static_cast<unsigned>(l));
+        }
     }
-    if (present < 2)
-        return; // already in order: nothing to move
-    KeepRoom(m_grouping, m_proxies.size());
-    m_grouping.resize(m_proxies.size());
-    uint32_t next[kLayers];
-    std::copy(m_groupStart, m_groupStart + kLayers, next);
-    for (const Proxy& p : m_proxies)
-        m_grouping[next[p.layer]++] = p;
-    m_proxies.swap(m_grouping);
+    m_groupStart[kLayers] -= removed;
+    m_proxies.resize(total - removed);
+    if (packed) {
+        m_boxes.resize(total - removed);
+        m_proxyPlaces.resize(total - removed);
+    }
 }
 
 uint32_t PhysicsWorld::Grid::CellIndex(int64_t x, int64_t y) const {
@@ -253,15 +422,6 @@ int QueriedLayer(const uint32_t* counts, int a, int b) {
     return counts[a] > counts[b] || (counts[a] == counts[b] && a < b) ? a : b;
 }
 
-// Calls f(layer) for each set bit of `bits`, lowest first.
-template <class F> void ForEachLayer(uint32_t bits, F&& f) {
-    while (bits != 0) {
-        const int layer = __builtin_ctz(bits);
-        bits &= bits - 1;
-        f(layer);
-    }
-}
-
 } // namespace
 
 // Each shape no bigger than a cell belongs to the one cell holding its centre. Two such shapes
@@ -280,22 +440,30 @@ void PhysicsWorld::PlaceProxies(float cell) {
     for (int l = 0; l < kLayers; ++l) {
         const uint32_t last = m_groupStart[l + 1];
         const size_t largeBefore = m_large.size();
-        int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
+        // The occupied cells from the extreme centres: a cell coordinate only grows with the
+        // centre, so this is exact, and each shape's own cell is worked out only if it is needed.
+        float minX = std::numeric_limits<float>::infinity(), minY = minX;
+        float maxX = -minX, maxY = -minX;
+        // A layer that touches itself always sweeps its grid: its cells are worked out here.
+        const bool sweeps = ((m_layers->CollisionMask(l) >> l) & 1u) != 0;
         for (uint32_t i = m_groupStart[l]; i < last; ++i) {
             Proxy& p = m_proxies[i];
             const float slack =
                 4.0f * std::max(std::fabs(p.cx), std::fabs(p.cy)) * std::numeric_limits<float>::epsilon();
-            if (2.0f * std::max(p.ex, p.ey) + slack > cell) {
+            // An area always looks the shapes up itself, however small it is.
+            if (p.area != kNoArea || 2.0f * std::max(p.ex, p.ey) + slack > cell) {
                 p.large = true;
                 m_large.push_back(i);
                 continue;
             }
-            p.cellX = CellCoord(p.cx, inverse);
-            p.cellY = CellCoord(p.cy, inverse);
-            minX = std::min(minX, p.cellX);
-            maxX = std::max(maxX, p.cellX);
-            minY = std::min(minY, p.cellY);
-            maxY = std::max(maxY, p.cellY);
+            minX = std::min(minX, p.cx);
+            maxX = std::max(maxX, p.cx);
+            minY = std::min(minY, p.cy);
+            maxY = std::max(maxY, p.cy);
+            if (sweeps) {
+                p.cellX = CellCoord(p.cx, inverse);
+                p.cellY = CellCoord(p.cy, inverse);
+            }
         }
         Grid& grid = m_grids[l];
         grid.count = last - m_groupStart[l] - static_cast<uint32_t>(m_large.size() - largeBefore);
@@ -303,10 +471,10 @@ void PhysicsWorld::PlaceProxies(float cell) {
         if (grid.count == 0)
             continue;
         m_gridLayers |= 1u << static_cast<unsigned>(l);
-        grid.x0 = minX;
-        grid.y0 = minY;
-        grid.width = int64_t{maxX} - minX + 1;
-        grid.height = int64_t{maxY} - minY + 1;
+        grid.x0 = CellCoord(minX, inverse);
+        grid.y0 = CellCoord(minY, inverse);
+        grid.width = int64_t{CellCoord(maxX, inverse)} - grid.x0 + 1;
+        grid.height = int64_t{CellCoord(maxY, inverse)} - grid.y0 + 1;
     }
     m_indexedLayers = 0;
     ForEachLayer(m_gridLayers, [&](int l) {
@@ -322,6 +490,8 @@ void PhysicsWorld::PlaceProxies(float cell) {
     });
     for (const uint32_t i : m_large) {
         const Proxy& a = m_proxies[i];
+        if (a.area != kNoArea)
+            continue; // it tests every shape of its layers
         ForEachLayer(a.mask & m_gridLayers, [&](int l) {
             // Over much of the layer's cells (the game's field area) most shapes are candidates
             // anyway, and testing them all costs less than building the grid.
@@ -332,6 +502,27 @@ void PhysicsWorld::PlaceProxies(float cell) {
                 m_indexedLayers |= 1u << static_cast<unsigned>(l);
         });
     }
+    // Cells are needed by the grids and by the shapes that look a grid up cell by cell (those of
+    // sweeping layers are known already).
+    uint32_t cellLayers = m_indexedLayers;
+    ForEachLayer(m_gridLayers, [&](int l) {
+        ForEachLayer(PartnerLayers(*m_layers, l, m_gridLayers), [&](int partner) {
+            const int queried = QueriedLayer(counts, l, partner);
+            if (partner != l && ((m_indexedLayers >> queried) & 1u) != 0)
+                cellLayers |= 1u << static_cast<unsigned>(queried == l ? partner : l);
+        });
+    });
+    ForEachLayer(cellLayers, [&](int l) {
+        if (((m_layers->CollisionMask(l) >> l) & 1u) != 0)
+            return;
+        for (uint32_t i = m_groupStart[l]; i < m_groupStart[l + 1]; ++i) {
+            Proxy& p = m_proxies[i];
+            if (!p.large) {
+                p.cellX = CellCoord(p.cx, inverse);
+                p.cellY = CellCoord(p.cy, inverse);
+            }
+        }
+    });
     KeepRoom(m_cellOf, m_proxies.size());
     m_cellOf.resize(m_proxies.size());
     ForEachLayer(m_indexedLayers, [&](int l) { FillGrid(m_grids[l], m_groupStart[l], m_groupStart[l + 1]); });
@@ -544,10 +735,12 @@ PhysicsWorld::Lookup PhysicsWorld::LargeLookup(const Proxy& a, const Grid& grid,
 
 void PhysicsWorld::TestLayer(const Proxy& a, int layer, bool mostMiss) {
     const uint32_t end = m_groupStart[layer + 1];
-    if (mostMiss) { // a small shape among many: keep the misses out of the call
-        for (uint32_t i = m_groupStart[layer]; i < end; ++i)
-            if (!m_proxies[i].large && BoundsOverlap(a, m_proxies[i]))
+    if (mostMiss) { // a small shape among many: the misses read only the packed boxes
+        const Bounds box{a.cx - a.ex, a.cy - a.ey, a.cx + a.ex, a.cy + a.ey};
+        ForEachOverlap(m_boxes.data(), box, m_groupStart[layer], end, [&](uint32_t i) {
+            if (!m_proxies[i].large)
                 TestPair(a, m_proxies[i]);
+        });
         return;
     }
     for (uint32_t i = m_groupStart[layer]; i < end; ++i)
@@ -560,6 +753,15 @@ void PhysicsWorld::TestLayer(const Proxy& a, int layer, bool mostMiss) {
 void PhysicsWorld::FindPairsOfLarge(float cell) {
     for (size_t k = 0; k < m_large.size(); ++k) {
         const Proxy& a = m_proxies[m_large[k]];
+        if (a.area != kNoArea) {
+            ScanArea(a);
+            // Its contacts with ordinary shapes, large ones included, are the scan's; with
+            // other areas they are pairs.
+            for (size_t other = k + 1; other < m_large.size(); ++other)
+                if (m_proxies[m_large[other]].area != kNoArea)
+                    TestPair(a, m_proxies[m_large[other]]);
+            continue;
+        }
         ForEachLayer(a.mask & m_gridLayers, [&](int l) {
             const Grid& grid = m_grids[l];
             CellRange range;
@@ -578,15 +780,73 @@ void PhysicsWorld::FindPairsOfLarge(float cell) {
             }
         });
         for (size_t other = k + 1; other < m_large.size(); ++other)
-            TestPair(a, m_proxies[m_large[other]]);
+            if (m_proxies[m_large[other]].area == kNoArea)
+                TestPair(a, m_proxies[m_large[other]]);
     }
 }
 
-void PhysicsWorld::TestPair(const Proxy& pa, const Proxy& pb) {
+void PhysicsWorld::ScanArea(const Proxy& area) {
+    const uint32_t bit = 1u << area.area;
+    // An upright box holds every shape whose bounding box lies within it: most shapes inside a
+    // field-wide area are taken without the exact test.
+    const bool upright = area.type == ShapeType::Box && area.sin == 0.0f;
+    const float loX = area.cx - area.ex, hiX = area.cx + area.ex;
+    const float loY = area.cy - area.ey, hiY = area.cy + area.ey;
+    uint32_t* inside = m_insideNow.data();
+    ForEachLayer(area.mask & m_presentLayers, [&](int l) {
+        const uint32_t end = m_groupStart[l + 1];
+        const uint32_t bitOfLayer = 1u << static_cast<unsigned>(l);
+        if (upright && (m_areaLayers & bitOfLayer) == 0 && (area.trigger || (m_solidLayers & bitOfLayer) == 0)) {
+            // A layer of ordinary shapes that may all touch the area: the shapes within it are
+            // known from the packed boxes alone.
+            for (uint32_t i = m_groupStart[l]; i < end; ++i) {
+                const Bounds& b = m_boxes[i];
+                const bool within = loX <= b.loX && b.hiX <= hiX && loY <= b.loY && b.hiY <= hiY;
+                const bool apart = b.hiX < loX || hiX < b.loX || b.hiY < loY || hiY < b.loY;
+                if (within || (!apart && Touching(area, m_proxies[i])))
+                    inside[m_proxyPlaces[i]] |= bit;
+            }
+            return;
+        }
+        for (uint32_t i = m_groupStart[l]; i < end; ++i) {
+            const Proxy& b = m_proxies[i];
+            if (b.area != kNoArea || !(area.trigger || b.trigger))
+                continue;
+            const bool within = upright && loX <= b.cx - b.ex && b.cx + b.ex <= hiX && loY <= b.cy - b.ey &&
+                                b.cy + b.ey <= hiY;
+            if (within || Touching(area, b))
+                inside[b.place] |= bit;
+        }
+    });
+}
+
+// The shapes whose area bits changed began or ended touching those areas. Begins and ends join
+// the pairs' in DiffPairs, which puts them all in order.
+void PhysicsWorld::DiffAreas() {
+    m_areaBegins.clear();
+    m_areaEnds.clear();
+    m_areaEnds.swap(m_pendingEnds);
+    if (m_areaBits == 0 && m_areaTouching == 0)
+        return;
+    for (uint32_t place = 0; place < m_inside.size(); ++place) {
+        const uint32_t before = m_inside[place];
+        const uint32_t now = m_insideNow[place];
+        if (before == now)
+            continue;
+        for (uint32_t began = now & ~before; began != 0; began &= began - 1)
+            m_areaBegins.push_back(MakePair(m_slots[m_areaSlot[__builtin_ctz(began)]].liveIndex, place));
+        for (uint32_t ended = before & ~now; ended != 0; ended &= ended - 1)
+            m_areaEnds.push_back(MakePair(m_slots[m_areaSlot[__builtin_ctz(ended)]].liveIndex, place));
+        m_areaTouching += __builtin_popcount(now) - __builtin_popcount(before);
+    }
+    m_inside.swap(m_insideNow);
+}
+
+bool PhysicsWorld::Touching(const Proxy& pa, const Proxy& pb) const {
     if ((pa.mask & pb.layerBit) == 0 || !(pa.trigger || pb.trigger))
-        return;
+        return false;
     if (!BoundsOverlap(pa, pb))
-        return;
+        return false;
     using PhysicsDetail::Box;
     using PhysicsDetail::Circle;
     bool touching;
@@ -601,17 +861,17 @@ void PhysicsWorld::TestPair(const Proxy& pa, const Proxy& pb) {
                        ? PhysicsDetail::Overlap(Circle{{pb.cx, pb.cy}, pb.hx}, ba)
                        : PhysicsDetail::Overlap(ba, Box{{pb.cx, pb.cy}, {pb.hx, pb.hy}, pb.cos, pb.sin});
     }
-    if (!touching)
+    return touching;
+}
+
+void PhysicsWorld::TestPair(const Proxy& pa, const Proxy& pb) {
+    if (!Touching(pa, pb))
         return;
     const Proxy& first = pa.serial < pb.serial ? pa : pb;
     const Proxy& second = pa.serial < pb.serial ? pb : pa;
-    const Slot& slotA = m_slots[first.slot];
-    const Slot& slotB = m_slots[second.slot];
     m_newPairs.push_back({(uint64_t{first.serial} << 32) | second.serial,
-                          {{first.slot, slotA.generation},
-                           {second.slot, slotB.generation},
-                           slotA.def.owner,
-                           slotB.def.owner}});
+                          {m_live[first.place], m_live[second.place], m_defs[first.place].owner,
+                           m_defs[second.place].owner}});
 }
 
 // The pairs touching now are indexed by key in an open-addressing table; a pair absent from the
@@ -624,9 +884,12 @@ void PhysicsWorld::DiffPairs() {
     KeepRoom(m_kept, m_pairs.size());
     m_kept.assign(m_pairs.size(), 0);
     // Begins are at most the new pairs, ends at most the old ones.
-    KeepRoom(m_scratch, std::max(m_newPairs.size(), m_pairs.size()));
-    KeepRoom(m_begins, m_newPairs.size());
-    KeepRoom(m_ends, m_pairs.size());
+    const size_t mostBegins = m_newPairs.size() + m_areaBegins.size();
+    const size_t mostEnds = m_pairs.size() + m_areaEnds.size();
+    KeepRoom(m_scratch, mostBegins);
+    KeepRoom(m_scratchEnds, mostEnds);
+    KeepRoom(m_begins, mostBegins);
+    KeepRoom(m_ends, mostEnds);
     m_scratch.clear();
     const size_t newSize = m_newPairIndex.size();
     const size_t oldSize = m_pairIndex.size();
@@ -652,20 +915,33 @@ void PhysicsWorld::DiffPairs() {
         if (!found)
             m_scratch.push_back(m_newPairs[j]);
     }
+    m_scratch.insert(m_scratch.end(), m_areaBegins.begin(), m_areaBegins.end());
     auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
     std::sort(m_scratch.begin(), m_scratch.end(), byKey);
-    m_begins.clear();
-    for (const Pair& pair : m_scratch)
-        m_begins.push_back(pair.contact);
 
-    m_scratch.clear();
+    m_scratchEnds.clear();
     for (size_t i = 0; i < m_pairs.size(); ++i)
         if (!m_kept[i])
-            m_scratch.push_back(m_pairs[i]);
-    std::sort(m_scratch.begin(), m_scratch.end(), byKey);
+            m_scratchEnds.push_back(m_pairs[i]);
+    m_scratchEnds.insert(m_scratchEnds.end(), m_areaEnds.begin(), m_areaEnds.end());
+    std::sort(m_scratchEnds.begin(), m_scratchEnds.end(), byKey);
+
+    // A pair cannot both begin and end in one step, and a shape's creation number is never
+    // reused: a pair on both lists is one whose shape switched between area and ordinary, and it
+    // simply went on touching.
+    m_begins.clear();
     m_ends.clear();
-    for (const Pair& pair : m_scratch)
-        m_ends.push_back(pair.contact);
+    size_t b = 0, e = 0;
+    while (b < m_scratch.size() || e < m_scratchEnds.size()) {
+        if (e == m_scratchEnds.size() || (b < m_scratch.size() && m_scratch[b].key < m_scratchEnds[e].key)) {
+            m_begins.push_back(m_scratch[b++].contact);
+        } else if (b == m_scratch.size() || m_scratchEnds[e].key < m_scratch[b].key) {
+            m_ends.push_back(m_scratchEnds[e++].contact);
+        } else {
+            ++b;
+            ++e;
+        }
+    }
 
     m_pairs.swap(m_newPairs);
     m_pairIndex.swap(m_newPairIndex);

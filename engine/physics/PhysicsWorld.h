@@ -47,6 +47,11 @@ struct ShapeDef {
     // Two shapes touch only when at least one of them is a trigger (this world has no solid
     // collisions to report for the others).
     bool isTrigger = true;
+    // An area (a large trigger that many shapes pass through): the world keeps no pair between it
+    // and the shapes inside it, only one bit per shape, so what stays inside costs no pair record
+    // and no diff. Contacts are reported exactly as for any other shape, also across a switch of
+    // mode. Up to kMaxAreas shapes are areas at a time; further ones act as ordinary shapes.
+    bool isArea = false;
 
     // A circle of this radius at `center`.
     static ShapeDef MakeCircle(float argRadius, Vector2 center = {});
@@ -65,15 +70,20 @@ struct TriggerContact {
 
 class PhysicsWorld {
 public:
+    // Shapes that can be areas at the same time (see ShapeDef::isArea).
+    static constexpr int kMaxAreas = 32;
+
     // A world that filters contacts through `layers`, which must outlive it (by default the
     // project's settings).
     explicit PhysicsWorld(const PhysicsLayers& layers = PhysicsLayers::Project());
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // Adds a shape; it takes part in contacts from the next Step().
+    // Adds a shape; it takes part in contacts from the next Step(). The shapes are kept in one
+    // dense array: a new shape takes the place after the last (place shapeCount() - 1).
     ShapeId CreateShape(const ShapeDef& def);
-    // Removes a shape; its contacts are reported as ended by the next Step(). Stale ids are ignored.
+    // Removes a shape; its contacts are reported as ended by the next Step(). Stale ids are
+    // ignored. The last shape moves into the removed one's place.
     void DestroyShape(ShapeId id);
     // Whether the id names a live shape of this world.
     bool IsValid(ShapeId id) const {
@@ -88,7 +98,15 @@ public:
     const ShapeDef* GetShape(ShapeId id) const;
     // The shape's definition to change in place (as SetShape would), or nullptr for a stale id.
     // Transient: valid until the next CreateShape or DestroyShape.
-    ShapeDef* EditShape(ShapeId id) { return IsValid(id) ? &m_slots[id.index].def : nullptr; }
+    ShapeDef* EditShape(ShapeId id) { return IsValid(id) ? &m_defs[m_slots[id.index].liveIndex] : nullptr; }
+    // As EditShape, for a caller that keeps its own list in the world's order (see CreateShape and
+    // DestroyShape): the definition at `place` when that is the shape `id`, else nullptr. Reads
+    // only the dense arrays, so walking the places in order streams through them.
+    ShapeDef* EditShapeAt(int place, ShapeId id) {
+        return place >= 0 && static_cast<size_t>(place) < m_live.size() && m_live[static_cast<size_t>(place)] == id
+                   ? &m_defs[static_cast<size_t>(place)]
+                   : nullptr;
+    }
     // Replaces a shape's definition; stale ids are ignored. Changes take effect at the next Step().
     void SetShape(ShapeId id, const ShapeDef& def);
     // Moves a shape's centre (world units); stale ids are ignored.
@@ -111,15 +129,15 @@ public:
     const std::vector<TriggerContact>& beginContacts() const { return m_begins; }
     // Pairs that stopped touching in the last Step(), in the same order. Valid until the next Step().
     const std::vector<TriggerContact>& endContacts() const { return m_ends; }
-    // Number of pairs touching after the last Step().
-    int touchingCount() const { return static_cast<int>(m_pairs.size()); }
+    // Number of pairs touching after the last Step() (pairs with an area included).
+    int touchingCount() const { return static_cast<int>(m_pairs.size()) + m_areaTouching; }
 
 private:
+    static constexpr uint8_t kNoArea = 0xFF;
     struct Slot {
-        ShapeDef def;
         uint32_t generation = 1;
-        uint32_t serial = 0;    // creation number; 0 while the slot is free
-        uint32_t liveIndex = 0; // place in m_live while the slot holds a shape
+        uint32_t serial = 0;     // creation number; 0 while the slot is free
+        uint32_t liveIndex = 0;  // place in the dense arrays while the slot holds a shape
     };
     // One enabled shape as seen by a step: what the exact test and the pair record need.
     struct Proxy {
@@ -128,7 +146,7 @@ private:
         float hx, hy;   // half extents of the shape (circle: radius, radius)
         float cos, sin; // box rotation
         int32_t cellX, cellY;
-        uint32_t slot;
+        uint32_t place; // in the dense arrays
         uint32_t serial;
         uint32_t mask; // layers it may touch
         uint32_t layerBit;
@@ -136,6 +154,7 @@ private:
         uint8_t layer;
         bool trigger;
         bool large; // bigger than a cell: queries the grid instead of entering it
+        uint8_t area; // its area bit, or kNoArea for an ordinary shape
     };
     // A grid shape's bounding box, kept apart from its proxy in cell order: the candidate sweep
     // reads nothing else, so it streams through 16 bytes a shape.
@@ -171,8 +190,18 @@ private:
         return !(a.cx + a.ex < b.cx - b.ex || b.cx + b.ex < a.cx - a.ex || a.cy + a.ey < b.cy - b.ey ||
                  b.cy + b.ey < a.cy - a.ey);
     }
+    // Builds the proxies of the enabled shapes straight into layer order.
     void BuildProxies();
-    void GroupByLayer();
+    bool BuildProxiesOfOneLayer(int layer);
+    // The proxy of the shape at `place`; false when it is not finite (it touches nothing).
+    bool MakeProxy(uint32_t place, uint32_t mask, Proxy& p) const;
+    // Writes a proxy (and, when `packed`, its box and place) at index `at` of the step arrays.
+    void StoreProxy(uint32_t at, const Proxy& p, bool packed);
+    void SizeStepArrays(size_t count, bool packed);
+    // Gives areas their bits and takes them from shapes that stopped being areas.
+    void AssignAreas();
+    // Takes the area bit from the shape at `place`, ending its contacts.
+    void ReleaseArea(uint32_t place);
     float ChooseCellSize();
     void PlaceProxies(float cell);
     void FillGrid(Grid& grid, uint32_t first, uint32_t last);
@@ -194,22 +223,42 @@ private:
     void FindPairsOfLarge(float cell);
     // Tests the shapes of the grid cell (x, y) against `a`.
     void TestCell(const Grid& grid, const Proxy& a, int64_t x, int64_t y);
+    // Whether two proxies touch (layers, trigger rule, exact shapes).
+    bool Touching(const Proxy& a, const Proxy& b) const;
     void TestPair(const Proxy& a, const Proxy& b);
+    // Marks the shapes of the layers an area may touch that touch it now.
+    void ScanArea(const Proxy& area);
+    // Compares which areas each shape is in with the previous step's, as begins and ends.
+    void DiffAreas();
+    // Takes shape `place` out of area `bit`, reporting the contact as ended at the next Step().
+    void LeaveArea(uint32_t place, uint8_t bit);
+    // The contact between the shapes at two places, in creation order.
+    Pair MakePair(uint32_t placeA, uint32_t placeB) const;
     void DiffPairs();
 
     const PhysicsLayers* m_layers;
     std::vector<Slot> m_slots;
     std::vector<uint32_t> m_free;
-    // The slots holding shapes, so that a step costs the shapes there are now, however many
-    // there once were.
-    std::vector<uint32_t> m_live;
+    // The live shapes, dense, so that a step streams through the shapes there are now, however
+    // many there once were: their ids, definitions and creation numbers, the area bit of each
+    // area, and the areas each shape is inside (a bit each).
+    std::vector<ShapeId> m_live;
+    std::vector<ShapeDef> m_defs;
+    std::vector<uint32_t> m_serials;
+    std::vector<uint8_t> m_areaOf;
+    std::vector<uint32_t> m_inside;
     uint32_t m_nextSerial = 1;
     float m_cellSize = 0.0f;
 
     // Step buffers, kept between steps so that a steady-state step allocates nothing.
     std::vector<Proxy> m_proxies;  // grouped by layer: m_groupStart[l] .. m_groupStart[l + 1]
-    std::vector<Proxy> m_grouping; // proxies being put in layer order
     uint32_t m_groupStart[PhysicsLayers::kLayerCount + 1] = {};
+    // Per proxy, its bounding box and place, packed for the tests that read little else.
+    std::vector<Bounds> m_boxes;
+    std::vector<uint32_t> m_proxyPlaces;
+    uint32_t m_presentLayers = 0; // layers with proxies this step, a bit each
+    uint32_t m_areaLayers = 0;    // of those, the layers with areas
+    uint32_t m_solidLayers = 0;   // and the layers with shapes that are not triggers
     uint32_t m_gridLayers = 0;    // layers with grid shapes this step, a bit each
     uint32_t m_indexedLayers = 0; // of those, the layers whose grid is built this step
     Grid m_grids[PhysicsLayers::kLayerCount];
@@ -223,7 +272,19 @@ private:
     std::vector<uint8_t> m_kept; // per m_pairs entry: still touching in the current step
     std::vector<TriggerContact> m_begins;
     std::vector<TriggerContact> m_ends;
-    std::vector<Pair> m_scratch; // begins and ends being put in order
+    std::vector<Pair> m_scratch;     // begins being put in order
+    std::vector<Pair> m_scratchEnds; // ends being put in order
+
+    // Areas: the slot holding each area bit, the bits in use, the shapes inside each area found by
+    // the current step, and the contacts with areas that began, ended, or ended when a shape left
+    // the world since the last step.
+    uint32_t m_areaSlot[kMaxAreas] = {};
+    uint32_t m_areaBits = 0;
+    int m_areaTouching = 0;
+    std::vector<uint32_t> m_insideNow;
+    std::vector<Pair> m_areaBegins;
+    std::vector<Pair> m_areaEnds;
+    std::vector<Pair> m_pendingEnds;
 };
 
 } // namespace Engine

@@ -141,6 +141,42 @@ TEST_F(CoreTest, DestroyTearsDownChildrenFirstAndRefsGoNone) {
     EXPECT_TRUE(Engine::SceneManager::GetActiveScene().GetRootGameObjects().empty());
 }
 
+// Roots of one batch leave the root list as each is torn down: a later one's destroy step sees
+// the earlier ones gone and the survivors at their new places, and a root made meanwhile stays.
+TEST_F(CoreTest, RootsOfOneBatchLeaveTheRootListInOrder) {
+    SceneObject* a = SceneObject::Create("A");
+    SceneObject* keep = SceneObject::Create("Keep");
+    SceneObject* b = SceneObject::Create("B");
+    SceneObject* c = SceneObject::Create("C");
+    a->AddComponent<Recorder>("a");
+    auto* rb = b->AddComponent<Recorder>("b");
+    c->AddComponent<Recorder>("c");
+    Ref<SceneObject> keepRef = keep->ref();
+    Ref<SceneObject> made;
+    std::vector<int> seen;
+    rb->onDestroy = [&] {
+        seen.push_back(keepRef->transform()->GetSiblingIndex());
+        seen.push_back(static_cast<int>(Engine::SceneManager::GetActiveScene().GetRootGameObjects().size()));
+        made = SceneObject::Create("Made")->ref();
+        seen.push_back(made->transform()->GetSiblingIndex());
+    };
+    Runtime::Step();
+    Destroy(a);
+    Destroy(b);
+    Destroy(c);
+    Runtime::Step();
+    // In b's step: a is gone, Keep is first; b and c are still roots (c not yet torn down), but
+    // marked, so the scene lists only Keep; Made comes after Keep, b and c.
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 3}));
+    const auto roots = Engine::SceneManager::GetActiveScene().GetRootGameObjects();
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[0], keepRef);
+    EXPECT_EQ(roots[1], made);
+    EXPECT_EQ(made->transform()->GetSiblingIndex(), 1);
+    made->transform()->SetAsFirstSibling();
+    EXPECT_EQ(keepRef->transform()->GetSiblingIndex(), 1);
+}
+
 TEST_F(CoreTest, ComponentDestroyedByAnotherUpdateIsSkippedAndFreed) {
     SceneObject* object = SceneObject::Create("A");
     auto* killer = object->AddComponent<Recorder>("killer");

@@ -232,3 +232,45 @@ TEST_F(ColliderTest, SolidCollidersMeetOnlyTriggersAndOwnCollidersNeverMeet) {
     // Only a's trigger box meets b's solid circle.
     EXPECT_EQ(Take(), (Log{"a:<-b", "b:<-a"}));
 }
+
+// The world keeps its own copy of each collider's settings: changing them on a collider in the
+// world takes effect at the next step. The copy is found by id too when the world also holds a
+// shape that is no collider's, which puts the colliders out of the world's order.
+TEST_F(ColliderTest, SettingsChangedInTheWorldTakeEffectAtTheNextStep) {
+    SceneObject* a = Ball("a", {0, 0, 0});
+    const ShapeId stranger = Physics2D::world().CreateShape(ShapeDef::MakeCircle(0.1f, {-50, 0}));
+    SceneObject* b = Ball("b", {3, 0, 0});
+    SceneObject* wall = SceneObject::Create("wall");
+    wall->transform()->position({0, 5, 0});
+    auto* box = wall->AddComponent<BoxCollider2D>();
+    wall->AddComponent<TriggerProbe>();
+    Runtime::Step();
+    EXPECT_TRUE(Take().empty());
+
+    a->GetComponent<CircleCollider2D>()->radius(2.6f);
+    Runtime::Step();
+    EXPECT_EQ(Take(), (Log{"a:<-b", "b:<-a"}));
+
+    box->size({1, 6}); // now reaches down to y = 2, onto a's circle
+    b->transform()->position({30, 0, 0});
+    Runtime::Step();
+    EXPECT_EQ(Take(), (Log{"a:<-wall", "wall:<-a"}));
+    EXPECT_EQ(Physics2D::world().touchingCount(), 1);
+
+    // As an area the wall goes on touching a, and b comes into it.
+    box->isArea(true);
+    b->transform()->position({0, 4, 0});
+    Runtime::Step();
+    EXPECT_EQ(Take(), (Log{"b:<-wall", "wall:<-b"}));
+    EXPECT_EQ(Physics2D::world().touchingCount(), 2);
+
+    // The object's layer is read again when it changes: out of the wall's reach and back.
+    PhysicsLayers::Project().IgnoreLayerCollision(0, 5);
+    a->layer(5);
+    Runtime::Step();
+    EXPECT_EQ(Physics2D::world().touchingCount(), 1);
+    a->layer(0);
+    Runtime::Step();
+    EXPECT_EQ(Take(), (Log{"a:<-wall", "wall:<-a"}));
+    Physics2D::world().DestroyShape(stranger);
+}

@@ -89,6 +89,94 @@ TEST_F(PhysicsWorldTest, ContactBeginsOnceAndAgainAfterSeparating) {
     EXPECT_EQ(Owners(world.beginContacts()), (std::vector<OwnerPair>{{10, 20}}));
 }
 
+// An area reports what enters and leaves it as any shape would: once per entry, in creation
+// order among the other contacts, with ends for shapes that are destroyed or disabled inside it
+// and for everything inside when the area itself goes, and none when it switches mode.
+TEST_F(PhysicsWorldTest, AreaReportsEntriesAndExitsLikeAnyShape) {
+    const ShapeId early = world.CreateShape(Circle(0.5f, {20, 0}, 1));
+    ShapeDef fieldDef = ShapeDef::MakeBox({10, 10});
+    fieldDef.owner = 2;
+    fieldDef.isArea = true;
+    const ShapeId field = world.CreateShape(fieldDef);
+    const ShapeId late = world.CreateShape(Circle(0.5f, {40, 0}, 3));
+    const ShapeId other = world.CreateShape(Circle(0.5f, {-20, 0}, 4));
+
+    world.Step();
+    EXPECT_TRUE(world.beginContacts().empty());
+
+    // Both enter, and `late` touches `other` on the way: the begins come in creation order.
+    world.SetPosition(early, {4, 0});
+    world.SetPosition(late, {0, 0});
+    world.SetPosition(other, {0.8f, 0});
+    world.Step();
+    EXPECT_EQ(Owners(world.beginContacts()), (std::vector<OwnerPair>{{1, 2}, {2, 3}, {2, 4}, {3, 4}}));
+    EXPECT_EQ(world.beginContacts()[0].shapeA, early);
+    EXPECT_EQ(world.beginContacts()[0].shapeB, field);
+    EXPECT_EQ(world.touchingCount(), 4);
+
+    for (int i = 0; i < 3; ++i) { // staying inside reports nothing
+        world.SetPosition(late, {0.1f * static_cast<float>(i), 0});
+        world.Step();
+        EXPECT_TRUE(world.beginContacts().empty());
+        EXPECT_TRUE(world.endContacts().empty());
+        EXPECT_EQ(world.touchingCount(), 4);
+    }
+
+    // `early` leaves (just touching the edge still counts), `other` is destroyed inside, `late`
+    // is disabled; all three contacts with the area end, with the owners they had.
+    world.SetPosition(early, {5.5f, 0});
+    world.Step();
+    EXPECT_TRUE(world.endContacts().empty());
+    world.SetPosition(early, {5.6f, 0});
+    world.DestroyShape(other);
+    world.SetEnabled(late, false);
+    world.Step();
+    EXPECT_EQ(Owners(world.endContacts()), (std::vector<OwnerPair>{{1, 2}, {2, 3}, {2, 4}, {3, 4}}));
+    EXPECT_TRUE(world.beginContacts().empty());
+    EXPECT_EQ(world.touchingCount(), 0);
+
+    // Back inside: a new entry each.
+    world.SetPosition(early, {1, 1});
+    world.SetEnabled(late, true);
+    world.Step();
+    EXPECT_EQ(Owners(world.beginContacts()), (std::vector<OwnerPair>{{1, 2}, {2, 3}}));
+
+    // Switching to an ordinary shape and back: the contacts simply go on.
+    for (const bool area : {false, true}) {
+        world.EditShape(field)->isArea = area;
+        world.Step();
+        EXPECT_TRUE(world.endContacts().empty());
+        EXPECT_TRUE(world.beginContacts().empty());
+        EXPECT_EQ(world.touchingCount(), 2);
+    }
+
+    // The area goes: what was inside it ends, once.
+    world.DestroyShape(field);
+    world.Step();
+    EXPECT_EQ(Owners(world.endContacts()), (std::vector<OwnerPair>{{1, 2}, {2, 3}}));
+    EXPECT_EQ(world.touchingCount(), 0);
+    world.Step();
+    EXPECT_TRUE(world.endContacts().empty());
+}
+
+// A world whose shapes were all on one layer notices a shape moving to another layer (and back)
+// in the step that follows.
+TEST_F(PhysicsWorldTest, ShapeLeavingTheOnlyLayerIsSeenAtOnce) {
+    layers.IgnoreLayerCollision(0, 7);
+    const ShapeId a = world.CreateShape(Circle(1, {0, 0}, 1));
+    world.CreateShape(Circle(1, {1, 0}, 2));
+    world.Step();
+    world.Step();
+    EXPECT_EQ(world.touchingCount(), 1);
+    world.EditShape(a)->layer = 7;
+    world.Step();
+    EXPECT_EQ(Owners(world.endContacts()), (std::vector<OwnerPair>{{1, 2}}));
+    world.Step();
+    world.EditShape(a)->layer = 0;
+    world.Step();
+    EXPECT_EQ(Owners(world.beginContacts()), (std::vector<OwnerPair>{{1, 2}}));
+}
+
 TEST_F(PhysicsWorldTest, LayerMatrixDecidesWhichPairsTouch) {
     const int player = layers.NameToLayer("Player");
     const int bullet = layers.NameToLayer("Bullet");
@@ -231,12 +319,15 @@ void StepAndCompare(PhysicsWorld& world, std::set<OwnerPair>& touching, const st
 // The grid must find exactly the pairs an all-pairs test finds, whatever the cell size, with
 // shapes of every kind and size (including ones too big for the grid and far-away ones), over
 // several steps of motion; with a random matrix, and with one where most layers do not touch
-// themselves, so that layers look each other up instead of sweeping.
+// themselves, so that layers look each other up instead of sweeping. With areas, a tenth of the
+// shapes are areas (more than the world has bits for, so some act as ordinary shapes) and some
+// switch mode between steps, which must neither end nor begin their contacts.
 TEST(PhysicsWorldDifferential, GridMatchesAllPairsOverRandomShapes) {
     std::mt19937 rng(12345);
     std::uniform_real_distribution<float> coord(-20, 20);
     std::uniform_real_distribution<float> unit(0, 1);
     // Far-away shapes make the grid hash its cells; without them the coarser cells stay dense.
+    for (const bool areas : {false, true})
     for (const bool selfless : {false, true})
         for (const bool farAway : {false, true})
             for (const float cell : {0.0f, 0.05f, 0.7f, 3.0f, 1000.0f}) {
@@ -265,6 +356,7 @@ TEST(PhysicsWorldDifferential, GridMatchesAllPairsOverRandomShapes) {
                     def.layer = static_cast<int>(rng() % 6);
                     def.enabled = unit(rng) > 0.05f;
                     def.isTrigger = unit(rng) > 0.2f;
+                    def.isArea = areas && unit(rng) < 0.1f;
                     def.owner = owner;
                     return def;
                 };
@@ -278,7 +370,8 @@ TEST(PhysicsWorldDifferential, GridMatchesAllPairsOverRandomShapes) {
                     ASSERT_NO_FATAL_FAILURE(
                         StepAndCompare(world, touching, expected,
                                        "cell " + std::to_string(cell) + (farAway ? " far" : "") +
-                                           (selfless ? " selfless" : "") + " step " + std::to_string(step)));
+                                           (selfless ? " selfless" : "") + (areas ? " areas" : "") +
+                                           " step " + std::to_string(step)));
                     ASSERT_GT(expected.size(), 20u); // the fixture really exercises contacts
 
                     // Move some shapes a little, replace a few, and destroy and recreate some.
@@ -287,6 +380,8 @@ TEST(PhysicsWorldDifferential, GridMatchesAllPairsOverRandomShapes) {
                         if (i % 3 == 0)
                             world.SetPosition(ids[i],
                                               d.position + Vector2{unit(rng) - 0.5f, unit(rng) - 0.5f});
+                        if (areas && i % 41 == 7)
+                            world.EditShape(ids[i])->isArea = !d.isArea;
                         if (i % 37 == 5) {
                             const uint64_t owner = d.owner;
                             world.DestroyShape(ids[i]);
@@ -299,10 +394,12 @@ TEST(PhysicsWorldDifferential, GridMatchesAllPairsOverRandomShapes) {
 
 // The game's shape of world: thousands of bullets on a layer that does not touch itself, one hero
 // that touches only bullets, and one field-wide area over them all that touches only bullets,
-// some bullets leaving it. The hero fits a cell or (with the smallest cells) queries the grid.
+// some bullets leaving it. The hero fits a cell or (with the smallest cells) queries the grid. The
+// field is an ordinary shape or, as in the game, an area.
 TEST(PhysicsWorldDifferential, BulletsUnderOneLargeAreaMatchAllPairs) {
     std::mt19937 rng(777);
     std::uniform_real_distribution<float> unit(0, 1);
+    for (const bool area : {false, true})
     for (const float cell : {0.0f, 0.3f, 4.0f}) {
         PhysicsLayers layers;
         const int player = layers.NameToLayer("Player");
@@ -318,6 +415,7 @@ TEST(PhysicsWorldDifferential, BulletsUnderOneLargeAreaMatchAllPairs) {
         ShapeDef field = ShapeDef::MakeBox({10, 18});
         field.owner = 1;
         field.layer = screen;
+        field.isArea = area;
         ids.push_back(world.CreateShape(field));
         std::vector<Vector2> velocity;
         for (uint64_t i = 0; i < 1500; ++i) {
