@@ -9,6 +9,7 @@
 #include "framework/behaviour/StaticReset.h"
 
 #include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
 
 #include <algorithm>
 
@@ -67,8 +68,10 @@ void SpawnManager::StartSpawn() {
     const float last = Engine::Time::unscaledDeltaTime();
     const float longest = Engine::Time::maximumDeltaTime();
     const float frame = last > 0.0f ? std::min(last, longest) : longest;
-    Bullet::WarmBulletStacks(InFlightForecast::Predict(m_lstSpawnData, frame).byResource,
-                             m_tfBulletParent.Get());
+    const InFlightPeak peak = InFlightForecast::Predict(m_lstSpawnData, frame);
+    Bullet::WarmBulletStacks(peak.byResource, m_tfBulletParent.Get());
+    // Every bullet in flight has a trigger; the hero, the field and the panels have a few more.
+    Engine::Physics2D::Reserve(Engine::Physics2D::colliderCount() + peak.total);
 }
 
 bool SpawnManager::SpawnNext(float argTiming) {

@@ -70,6 +70,14 @@ PhysicsWorld& Physics2D::world() { return PhysicsState::Get().world; }
 
 int Physics2D::colliderCount() { return static_cast<int>(PhysicsState::Get().colliders.size()); }
 
+void Physics2D::Reserve(int colliders) {
+    if (colliders <= 0)
+        return;
+    PhysicsState& state = PhysicsState::Get();
+    state.colliders.reserve(static_cast<size_t>(colliders));
+    state.world.Reserve(static_cast<size_t>(colliders));
+}
+
 void Physics2D::Simulate() {
     PhysicsState& state = PhysicsState::Get();
     if (state.delivering)

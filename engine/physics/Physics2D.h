@@ -35,6 +35,9 @@ public:
 
     // Number of colliders in the world now (enabled, on active objects).
     static int colliderCount();
+    // Makes room for `colliders` enabled colliders at once in the list and the world, so that a
+    // frame reaching that many allocates nothing.
+    static void Reserve(int colliders);
 
 private:
     friend class Collider2D;

@@ -105,6 +105,27 @@ ShapeId PhysicsWorld::CreateShape(const ShapeDef& def) {
     return id;
 }
 
+void PhysicsWorld::Reserve(size_t shapes) {
+    m_slots.reserve(shapes);
+    m_free.reserve(shapes);
+    m_live.reserve(shapes);
+    m_defs.reserve(shapes);
+    m_serials.reserve(shapes);
+    m_areaOf.reserve(shapes);
+    m_inside.reserve(shapes);
+    for (auto* list : {&m_pairs, &m_newPairs, &m_scratch, &m_scratchEnds, &m_areaBegins, &m_areaEnds,
+                       &m_pendingEnds})
+        KeepRoom(*list, shapes);
+    KeepRoom(m_begins, shapes);
+    KeepRoom(m_ends, shapes);
+    KeepRoom(m_kept, shapes);
+    KeepRoom(m_proxies, shapes);
+    KeepRoom(m_boxes, shapes);
+    KeepRoom(m_proxyPlaces, shapes);
+    KeepRoom(m_insideNow, shapes);
+    KeepRoom(m_cellOf, shapes);
+}
+
 void PhysicsWorld::DestroyShape(ShapeId id) {
     if (!IsValid(id))
         return;
@@ -824,8 +845,10 @@ void PhysicsWorld::ScanArea(const Proxy& area) {
 // the pairs' in DiffPairs, which puts them all in order.
 void PhysicsWorld::DiffAreas() {
     m_areaBegins.clear();
-    m_areaEnds.clear();
-    m_areaEnds.swap(m_pendingEnds);
+    // Copied, not swapped: each list keeps its own room, so a step after the first peaks allocates
+    // nothing.
+    m_areaEnds.assign(m_pendingEnds.begin(), m_pendingEnds.end());
+    m_pendingEnds.clear();
     if (m_areaBits == 0 && m_areaTouching == 0)
         return;
     for (uint32_t place = 0; place < m_inside.size(); ++place) {

@@ -82,6 +82,9 @@ public:
     // Adds a shape; it takes part in contacts from the next Step(). The shapes are kept in one
     // dense array: a new shape takes the place after the last (place shapeCount() - 1).
     ShapeId CreateShape(const ShapeDef& def);
+    // Makes room for `shapes` shapes at once and for the contacts of a step among them, so that
+    // the steps up to that many allocate nothing (a step with more pairs than shapes may still).
+    void Reserve(size_t shapes);
     // Removes a shape; its contacts are reported as ended by the next Step(). Stale ids are
     // ignored. The last shape moves into the removed one's place.
     void DestroyShape(ShapeId id);
