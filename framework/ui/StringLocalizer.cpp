@@ -217,8 +217,9 @@ bool StringLocalizer::ParseBannedWord(std::optional<std::string_view> szTableDat
                                       std::vector<std::string>& outdata, std::string_view szColName) {
     outdata.clear();
     return ForEachCell(szTableData, szColName, [&outdata](const std::string&, std::string word) {
-        // A word of masking characters alone would be found again in its own mask forever.
-        if (word.find_first_not_of(SUBSTITION_CHAR) != std::string::npos)
+        // A word of masking characters alone would be found again in its own mask forever; one
+        // that is not UTF-8 would match every broken sequence of a text and mask it away.
+        if (word.find_first_not_of(SUBSTITION_CHAR) != std::string::npos && Platform::Culture::IsValidUtf8(word))
             outdata.push_back(std::move(word));
     });
 }

@@ -174,6 +174,20 @@ int Culture::CompareIgnoreCase(std::string_view a, std::string_view b) {
     return ua.caseCompare(ub, U_FOLD_CASE_DEFAULT);
 }
 
+bool Culture::IsValidUtf8(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(INT32_MAX))
+        return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    for (int32_t at = 0; at < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        if (c < 0)
+            return false;
+    }
+    return true;
+}
+
 std::optional<Culture::Match> Culture::FindIgnoreCase(std::string_view text, std::string_view word,
                                                       std::size_t from) {
     if (word.empty() || from >= text.size() || text.size() > static_cast<std::size_t>(INT32_MAX))

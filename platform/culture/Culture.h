@@ -43,6 +43,8 @@ public:
     // Unicode folding, so "STRASSE" equals "straße"). Invalid UTF-8 sequences count as U+FFFD.
     static int CompareIgnoreCase(std::string_view a, std::string_view b);
     static bool EqualsIgnoreCase(std::string_view a, std::string_view b) { return CompareIgnoreCase(a, b) == 0; }
+    // Whether `text` is well-formed UTF-8 (no stray or overlong bytes, no surrogates).
+    static bool IsValidUtf8(std::string_view text);
 
     // The first piece of `text` at or after byte `from` that equals `word` once both are
     // case-folded and that has as many characters as `word`: its byte offset and byte length.

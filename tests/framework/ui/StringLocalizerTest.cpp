@@ -181,6 +181,15 @@ TEST_F(StringLocalizerTest, BannedWordsAreMaskedIgnoringCaseButFoundExactly) {
     EXPECT_EQ(StringLocalizer::FilterBannedWord("너 바보야 bad"), "너 **야 bad") << "one mask per character";
 }
 
+// A word that is not UTF-8 would match every broken sequence of a text and mask it away to
+// nothing, joining what stood around it into another banned word.
+TEST_F(StringLocalizerTest, BannedWordsThatAreNotUtf8AreLeftOut) {
+    Platform::Culture::SetCurrent("en-US");
+    StringLocalizer::ParseBannedWord(std::string("KEY_TEXT,TEXT_ENG\r\n1,7@\r\n2,\x89\r\n"), LANGUAGE::ENGLISH);
+    EXPECT_EQ(StringLocalizer::bannedWords(), (std::vector<std::string>{"7@"}));
+    EXPECT_EQ(StringLocalizer::FilterBannedWord("7\xff@ 7@"), "7\xff@ **");
+}
+
 class LocalizedLabelTest : public StringLocalizerTest {
 protected:
     static Engine::UI::Text* MakeLabel(const std::string& text, const std::string& font = "") {
@@ -231,3 +240,4 @@ TEST_F(LocalizedLabelTest, ALabelIsRenderedAgainInEachNewLanguageWithItsFont) {
 
 } // namespace
 } // namespace LocalizationTest
+
