@@ -1,4 +1,5 @@
 #include "game/PlayView.h"
+#include "game/RunPause.h"
 
 #include "game/SpawnManager.h"
 
@@ -200,6 +201,9 @@ void PlayView::HandleStartControls(PLAY_STATUS status) {
             PlayManager::ReqStartPlay();
         break;
     case PLAY_STATUS::PLAYING:
+        // A run held while the player was away goes on only when the player says so.
+        if (RunPause* pause = RunPause::currentInstance(); pause != nullptr && pause->isHolding() && StartPressed())
+            pause->Continue();
         break;
     }
 }
@@ -229,6 +233,10 @@ void PlayView::BuildLabels(PLAY_STATUS status) {
     switch (status) {
     case PLAY_STATUS::PLAYING:
         add(FormatPlayTime(static_cast<float>(PlayManager::playTime())), {0.5f, 0.92f}, 0.06f, kTimeColor);
+        if (const RunPause* pause = RunPause::currentInstance(); pause != nullptr && pause->isHolding()) {
+            add("Paused", {0.5f, 0.60f}, 0.07f, Engine::Color::white());
+            add("Press to continue", {0.5f, 0.53f}, 0.032f, kPromptColor);
+        }
         break;
     case PLAY_STATUS::RESULT:
         add(m_bTableEnded ? "End of the level" : "Hit!", {0.5f, 0.80f}, 0.07f, Engine::Color::white());
