@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
                  "Say on standard error how long after start the first frame was shown");
     app.add_option("--width", options.width, "Window width in screen points")->check(CLI::Range(1, 16384));
     app.add_option("--height", options.height, "Window height in screen points")->check(CLI::Range(1, 16384));
+    app.add_option("--services", options.services,
+                   "Base address of the back end (zibber serve), e.g. http://127.0.0.1:8787");
     std::vector<Zibber::App::CommandEntry> commands;
     for (Zibber::App::CommandFactory factory : Zibber::App::RegisteredCommands())
         commands.push_back(factory(app));
