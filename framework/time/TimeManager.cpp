@@ -6,6 +6,7 @@
 #include "framework/time/DateTimeExtensions.h"
 #include "framework/time/DeviceTime.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/device/Application.h"
 
@@ -157,6 +158,16 @@ void TimeManager::TimeStop(bool bStop) {
         return;
     s.isTimeStoped = bStop;
     ApplyGameSpeed();
+}
+
+void TimeManager::SetActiveWithPause(Engine::SceneObject* object, bool bActive) {
+    if (object == nullptr || object->activeSelf() == bActive)
+        return;
+    object->SetActive(bActive);
+    if (bActive)
+        PauseGame(false);
+    else
+        ResumeGame();
 }
 
 void TimeManager::PauseGame(bool bSilently) {

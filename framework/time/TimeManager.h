@@ -18,6 +18,10 @@
 #include <cstdint>
 #include <string>
 
+namespace Engine {
+class SceneObject;
+}
+
 namespace Tolvan {
 
 class TimeManager : public CachedBehaviour {
@@ -99,6 +103,10 @@ public:
     // Sets the engine's time scale from the factors, the pause count and the stop switch.
     static void ApplyGameSpeed();
     static void TimeStop(bool bStop);
+    // Activates `object` and pauses the game, or deactivates it and resumes; nothing for no object
+    // or one whose own active flag is already `bActive`. (The scene-object helpers of the
+    // behaviour bases cannot reach the time manager, so it lives here.)
+    static void SetActiveWithPause(Engine::SceneObject* object, bool bActive);
 
     // Settings, set on the component; seconds.
     float resumeTimeOut = 600.0f;

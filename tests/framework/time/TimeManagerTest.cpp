@@ -71,6 +71,34 @@ TEST_F(TimeManagerTest, APauseHandlerCountsOnce) {
     EXPECT_FALSE(TimeManager::isGamePaused());
 }
 
+TEST_F(TimeManagerTest, SetActiveWithPausePausesOnlyOnARealChange) {
+    Engine::SceneObject* popup = Engine::SceneObject::Create("Popup");
+    TimeManager::SetActiveWithPause(popup, true); // already active
+    EXPECT_FALSE(TimeManager::isGamePaused());
+    popup->SetActive(false);
+    TimeManager::SetActiveWithPause(popup, true);
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_TRUE(TimeManager::isGamePaused());
+    TimeManager::SetActiveWithPause(popup, true);
+    TimeManager::SetActiveWithPause(popup, false);
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_FALSE(TimeManager::isGamePaused());
+    TimeManager::SetActiveWithPause(nullptr, true);
+    EXPECT_FALSE(TimeManager::isGamePaused());
+}
+
+TEST_F(TimeManagerTest, OnSecondsIsRaisedOncePerNewLocalSecond) {
+    MakeManager();
+    std::vector<std::int64_t> seconds;
+    TimeManager::onSeconds().Add([&](DateTime local) { seconds.push_back(local.Ticks() / DateTime::TicksPerSecond); });
+    for (int i = 0; i < 150; ++i) // 2.5 s of frames
+        StepFrame();
+    ASSERT_GE(seconds.size(), 3u);
+    ASSERT_LE(seconds.size(), 4u);
+    for (std::size_t i = 1; i < seconds.size(); ++i)
+        EXPECT_EQ(seconds[i], seconds[i - 1] + 1);
+}
+
 TEST_F(TimeManagerTest, WithNoAddressesBothEndpointsFailAndTheDeviceClockIsUsed) {
     MakeManager();
     EXPECT_FALSE(TimeManager::isFetchedFinished());
