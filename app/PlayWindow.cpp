@@ -1,4 +1,5 @@
 #include "app/PlayWindow.h"
+#include "app/ServicesSetting.h"
 
 #include "app/IdlePacing.h"
 
@@ -105,6 +106,7 @@ int RunPlay(const PlayOptions& options) {
         GameSounds::Build();
     WindowSceneDesc scene;
     scene.fullScreen = options.fullScreen;
+    scene.servicesUrl = ServicesUrl(options.services);
     WindowScene::Register(scene);
     Engine::SceneManager::LoadScene(GameScene::BUILD_INDEX);
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <optional>
 
 namespace Zibber::App {
@@ -30,6 +31,8 @@ struct PlayOptions {
     std::optional<std::int32_t> seed;
     // When set, one line on stderr tells how long after `started` the first frame was shown.
     bool reportFirstFrame = false;
+    // Base address of the back end (`zibber serve`); empty: the settings file's, else none.
+    std::string services;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 

@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
         ->check(Zibber::App::WholeNumber(1, kMaxPoints));
     app.add_option("--height", options.height, "Window height in screen points")
         ->check(Zibber::App::WholeNumber(1, kMaxPoints));
+    app.add_option("--services", options.services,
+                   "Base address of the back end (zibber serve), e.g. http://127.0.0.1:8787");
     std::vector<Zibber::App::CommandEntry> commands;
     for (Zibber::App::CommandFactory factory : Zibber::App::RegisteredCommands())
         commands.push_back(factory(app));

@@ -12,9 +12,8 @@ find_package(SDL2_mixer REQUIRED)
 find_package(SDL2_image REQUIRED) # no version: its version file is broken on Debian 12
 find_package(CLI11 REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
-if(ZIBBER_BUILD_TESTS OR ZIBBER_BUILD_BENCH)
-    pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-endif()
+# The local back end (`zibber serve`) and the tests' HTTP servers.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 if(ZIBBER_BUILD_TESTS)
     find_package(GTest REQUIRED)
 endif()

@@ -45,7 +45,9 @@ function(zibber_test_suite name)
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     target_compile_definitions(${target} PRIVATE
         ZIBBER_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    # Preferences and other data files of the tests stay in the build tree, never the user's.
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+        ENVIRONMENT "ZIBBER_DATA_DIR=${CMAKE_CURRENT_BINARY_DIR}/data")
 endfunction()
 
 # zibber_add_subsystem_dirs(pattern...): add_subdirectory for every folder matching a pattern

@@ -3,8 +3,10 @@
 #include "game/Bullet.h"
 #include "game/PlayManager.h"
 #include "game/Player.h"
+#include "game/RunPause.h"
 #include "game/SpawnManager.h"
 
+#include "framework/time/TimeManager.h"
 #include "framework/ui/UIEventManager.h"
 
 #include "engine/core/JsonRead.h"
@@ -116,11 +118,33 @@ void GameScene::Register(GameSceneDesc desc) {
     Engine::SceneManager::RegisterScene(BUILD_INDEX, SCENE_NAME, [desc = std::move(desc)] { Build(desc); });
 }
 
+void GameScene::SetTimeEndpoints(Tolvan::TimeManager& manager, const std::string& servicesUrl) {
+    std::string base = servicesUrl;
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    if (base.empty()) {
+        manager.m_szQuenbyUri.clear();
+        manager.m_szGoogleUri.clear();
+        return;
+    }
+    manager.m_szQuenbyUri = base + Tolvan::QuenbyTimeServer::Path;
+    // The echo script's content key and library id; the local server does not check them.
+    manager.m_szGoogleUri = base + Tolvan::TimeGoogleUserContents::Path + "?user_content_key=zibber&lib=zibber";
+}
+
 GameSceneObjects GameScene::Build(const GameSceneDesc& desc) {
     GameSceneObjects built;
 
     // The play manager first, so the spawner reads the play time of the current frame.
     built.playManager = Engine::SceneObject::Create("PlayManager")->AddComponent<PlayManager>();
+
+    if (desc.timeManager) {
+        Engine::SceneObject* timeObject = Engine::SceneObject::Create("TimeManager");
+        Tolvan::TimeManager* timeManager = timeObject->AddComponent<Tolvan::TimeManager>();
+        SetTimeEndpoints(*timeManager, desc.servicesUrl);
+        built.timeManager = timeManager;
+        built.runPause = timeObject->AddComponent<RunPause>();
+    }
 
     if (desc.uiEventManager)
         built.uiEvents =

@@ -18,13 +18,15 @@ class Transform;
 } // namespace Engine
 
 namespace Tolvan {
+class TimeManager;
 class UIEventManager;
-}
+} // namespace Tolvan
 
 namespace Zibber {
 
 class PlayManager;
 class Player;
+class RunPause;
 class SpawnManager;
 
 // The scene's objects once built. Weak references: they answer nullptr once the scene is gone.
@@ -36,6 +38,8 @@ struct GameSceneObjects {
     Engine::Ref<Engine::BoxCollider2D> screenArea; // the "Screen" trigger over the visible field
     Engine::Ref<Engine::Camera> camera;            // the play camera
     Engine::Ref<Tolvan::UIEventManager> uiEvents;  // none when the desc leaves it out
+    Engine::Ref<Tolvan::TimeManager> timeManager;  // pause count and the server clock
+    Engine::Ref<RunPause> runPause;                // holds a run while the player is away
 };
 
 // Definition record of the game scene, with the game's defaults. World units and seconds.
@@ -65,6 +69,13 @@ struct GameSceneDesc {
     // the size). A window scene that brings its own UI root may leave it out.
     bool uiEventManager = true;
 
+    // Whether to add the time manager and the run pause. The simulator leaves them out: its runs
+    // are not the player's foreground time, which the time manager keeps in the preferences.
+    bool timeManager = true;
+    // Base address of the back end (`zibber serve`), e.g. "http://127.0.0.1:8787"; the time
+    // manager asks its two time endpoints there. Empty: no server, the device clock is used.
+    std::string servicesUrl;
+
     // Called with the built objects at the end of the build, for additions (drawing, labels,
     // keyboard). Empty: nothing.
     std::function<void(const GameSceneObjects&)> onBuilt;
@@ -90,6 +101,9 @@ public:
     // Registers the template-file component types "Bullet", "SpriteRenderer",
     // "CircleCollider2D" and "BoxCollider2D", leaving a type registered elsewhere as it is.
     static void RegisterComponentTypes();
+    // The time manager's two endpoint addresses under a services base address (a trailing "/"
+    // is dropped); both empty for an empty base.
+    static void SetTimeEndpoints(Tolvan::TimeManager& manager, const std::string& servicesUrl);
 };
 
 } // namespace Zibber

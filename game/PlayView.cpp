@@ -1,6 +1,7 @@
 #include "game/PlayView.h"
 
 #include "game/GameTexts.h"
+#include "game/RunPause.h"
 #include "game/SpawnManager.h"
 
 #include "framework/diagnostics/DebugEmpty.h"
@@ -238,6 +239,9 @@ void PlayView::HandleStartControls(PLAY_STATUS status) {
             PlayManager::ReqStartPlay();
         break;
     case PLAY_STATUS::PLAYING:
+        // A run held while the player was away goes on only when the player says so.
+        if (RunPause* pause = RunPause::currentInstance(); pause != nullptr && pause->isHolding() && StartPressed())
+            pause->Continue();
         break;
     }
 }
@@ -275,6 +279,10 @@ void PlayView::BuildLabels(PLAY_STATUS status) {
     const LabelInputs inputs{status, m_fLastRecord, m_bTableEnded};
     if (status != PLAY_STATUS::PLAYING && !m_bTextsDirty && inputs == m_builtFor)
         return;
+    if (m_bTextsDirty) { // a paused run shows these every frame: looked up once per language
+        m_szPaused = GameTexts::Text("TXT_PAUSED");
+        m_szPauseContinue = GameTexts::Text("TXT_PAUSE_CONTINUE");
+    }
     m_builtFor = inputs;
     m_bTextsDirty = false;
     m_labelCount = 0;
@@ -284,6 +292,10 @@ void PlayView::BuildLabels(PLAY_STATUS status) {
                        AddLabel({0.5f, 0.92f}, 0.06f, kTimeColor));
         if (m_labels[m_labelCount - 1].text.empty())
             --m_labelCount; // a time of 0 shows nothing
+        if (const RunPause* pause = RunPause::currentInstance(); pause != nullptr && pause->isHolding()) {
+            AddLabel({0.5f, 0.60f}, 0.07f, Engine::Color::white()) = m_szPaused;
+            AddLabel({0.5f, 0.53f}, 0.032f, kPromptColor) = m_szPauseContinue;
+        }
         break;
     case PLAY_STATUS::RESULT:
         AddLabel({0.5f, 0.80f}, 0.07f, Engine::Color::white()) =

@@ -92,6 +92,8 @@ private:
     };
     LabelInputs m_builtFor;
     bool m_bTextsDirty = true; // the language changed, or nothing is built yet
+    std::string m_szPaused;         // the held run's texts in the current language
+    std::string m_szPauseContinue;
 };
 
 } // namespace Zibber

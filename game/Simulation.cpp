@@ -120,6 +120,7 @@ Simulation::RunResult Simulation::PlayOne(const Options& options, int index, std
     Engine::HeadlessBackend::Install();
     GameSceneDesc desc;
     desc.heroInvincible = options.invincible;
+    desc.timeManager = false;
     GameScene::Register(desc);
     Engine::SceneManager::LoadScene(GameScene::BUILD_INDEX);
     // After the scene: the spawner's creation step loads the resources' bullet table. Fresh

@@ -16,6 +16,7 @@ GameSceneDesc WindowScene::Desc(const WindowSceneDesc& desc) {
     GameSceneDesc scene;
     scene.heroSprite = PlayView::HERO_SPRITE;
     scene.cameraSize = PORTRAIT_VIEW;
+    scene.servicesUrl = desc.servicesUrl;
     scene.onBuilt = [desc](const GameSceneObjects& built) { Decorate(built, desc); };
     return scene;
 }

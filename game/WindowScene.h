@@ -9,6 +9,8 @@
 
 #include "engine/core/Object.h"
 
+#include <string>
+
 namespace Zibber {
 
 // What differs between window runs; the defaults suit a desktop window.
@@ -17,6 +19,7 @@ struct WindowSceneDesc {
     bool controllerPanels = true; // show the on-screen controllers (arrow buttons, pad, tilt)
     bool sound = true;            // build the game's sound manager over the sound bank (build the
                                   // bank first: GameSounds::Build)
+    std::string servicesUrl;      // the back end's base address (GameSceneDesc::servicesUrl)
 };
 
 class WindowScene {

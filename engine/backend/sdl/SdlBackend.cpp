@@ -286,6 +286,13 @@ struct SdlBackend::State {
                 Application::SetFocused(false);
             }
             break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            // A minimised desktop window is the application in the background, as on a phone.
+            Application::SetPaused(true); // tells the components on a real change
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            Application::SetPaused(false);
+            break;
         default:
             break;
         }
