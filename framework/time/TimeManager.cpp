@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -44,6 +45,14 @@ struct TimeState {
     bool s_bSyncedServerTime = false;
     bool s_bFetchedFinished = false;
     PrefsDateTime s_dateLastFetched{"PREFS_LAST_FETCHED_SERVER_TIME", DateTime::MinValue()};
+    // The stored time read once, then kept with every write: reading the protected store each
+    // frame would decode (and allocate) its text every frame.
+    std::optional<DateTime> lastFetched;
+    DateTime LastFetched() {
+        if (!lastFetched)
+            lastFetched = s_dateLastFetched.Value();
+        return *lastFetched;
+    }
     bool s_bExpiredServerTime = false;
     float s_fNextServerFetchRealTime = 0.0f;
     std::set<std::string> toldAddresses; // endpoint addresses already reported as unusable
@@ -263,6 +272,7 @@ Engine::Routine TimeManager::CoFetchServerTime(std::string newUri, TimeParser ne
     s.s_bSyncedServerTime = true;
     const DateTime utc = result->UtcNow();
     s.s_dateLastFetched.Value(utc);
+    s.lastFetched = utc;
     s.s_fNextServerFetchRealTime = Engine::Time::realtimeSinceStartup() + fetchInterval;
     SetServerTime(utc);
 }
@@ -330,7 +340,7 @@ void TimeManager::Update() {
         StopRoutine(m_coFetchServerTime);
         FetchServerTime();
     }
-    const double apart = std::fabs(static_cast<double>(Now().Ticks() - s.s_dateLastFetched.Value().Ticks())) /
+    const double apart = std::fabs(static_cast<double>(Now().Ticks() - s.LastFetched().Ticks())) /
                          static_cast<double>(DateTime::TicksPerSecond);
     s.s_bExpiredServerTime = apart > expireServerTime;
 }

@@ -10,6 +10,9 @@
 #include "game/SpawnManager.h"
 #include "game/WindowScene.h"
 
+#include "framework/base/DateTime.h"
+#include "framework/persistence/PrefsValue.h"
+
 #include "bench/support/AllocationCounter.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Resources.h"
@@ -40,6 +43,10 @@ protected:
         Zibber::GameSceneDesc desc = Zibber::WindowScene::Desc();
         desc.heroInvincible = true; // the level goes on to its endless part
         Zibber::GameScene::Register(desc);
+        // A time fetched in an earlier session, as a player's store holds one: the time manager
+        // compares against it every frame.
+        Tolvan::PrefsDateTime("PREFS_LAST_FETCHED_SERVER_TIME", Tolvan::DateTime::MinValue())
+            .Value(Tolvan::DateTime(638000000000000000LL, Tolvan::DateTimeKind::Utc));
         ASSERT_TRUE(Engine::SceneManager::LoadScene(Zibber::GameScene::BUILD_INDEX));
         Engine::Runtime::Step();
     }
