@@ -124,4 +124,28 @@ TEST_F(MessageBoxBuilder, ABoxTakesTheTouchesMeantForTheScreenBelow) {
     EXPECT_EQ(UIMessageBoxBuilder::BuildOk(nullptr), nullptr);
 }
 
+TEST_F(MessageBoxBuilder, PopupSoundsGoWhereThePopupSays) {
+    UIPopupOk* box = UIMessageBoxBuilder::BuildOk(m_canvas->transform());
+    Runtime::Step();
+    const auto own = Clip("own");
+    Tolvan::SoundObject* channel = MakeChannel(SoundTest::TYPE::SOUNDS, "PopupChannel");
+
+    box->m_bPlayDefaultSound = false;
+    box->Open();
+    box->Close();
+    EXPECT_EQ(m_effect->oneShotCount(), 0u) << "no clips of its own and no default sound";
+
+    box->m_audioOpen = own;
+    box->m_fOpenSoundDelay = 0.2f;
+    box->Open();
+    EXPECT_EQ(m_effect->clip(), own) << "a delayed sound waits on the effect channel";
+    EXPECT_GT(m_effect->delayRemaining(), 0.0f);
+    box->Close();
+
+    box->m_soundObject = channel;
+    box->Open();
+    EXPECT_EQ(channel->audioSource()->oneShotCount(), 1u) << "the popup's own sound object plays its clip";
+    EXPECT_EQ(m_effect->oneShotCount(), 0u);
+}
+
 } // namespace
