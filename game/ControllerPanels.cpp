@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/ui/RectLayout.h"
 #include "framework/ui/UILocalizedText.h"
 
 namespace Zibber {
@@ -16,6 +17,8 @@ namespace {
 
 using Engine::Vector2;
 using Engine::UI::RectTransform;
+using Tolvan::RectLayout::Place;
+using Tolvan::RectLayout::Stretch;
 using Dir = Player::MOVE_DIRECTION;
 using Type = UIController::TYPE;
 
@@ -59,23 +62,6 @@ constexpr std::array<const char*, 3> kTypeLabels{"TXT_CONTROLLER_ARROWS", "TXT_C
 
 RectTransform* Rect(Engine::SceneObject* object) {
     return object->GetComponent<RectTransform>();
-}
-
-// Spans the whole parent.
-void Stretch(RectTransform* rect, Vector2 min = Vector2::zero(), Vector2 max = Vector2::one()) {
-    rect->anchorMin(min);
-    rect->anchorMax(max);
-    rect->sizeDelta(Vector2::zero());
-    rect->anchoredPosition(Vector2::zero());
-}
-
-// A fixed-size rectangle at `anchor` of the parent, its centre `position` away from it.
-void Place(RectTransform* rect, Vector2 anchor, Vector2 position, Vector2 size) {
-    rect->anchorMin(anchor);
-    rect->anchorMax(anchor);
-    rect->pivot({0.5f, 0.5f});
-    rect->sizeDelta(size);
-    rect->anchoredPosition(position);
 }
 
 // An image under `parent`; `takesHits` false lets touches pass through to what lies below.

@@ -1,8 +1,8 @@
+#include "BackKey.h"
 #include "support/WorldFixture.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/device/Screen.h"
-#include "engine/input/Input.h"
 #include "framework/ui/UIEventManager.h"
 #include "framework/ui/UIFocusObject.h"
 
@@ -30,12 +30,7 @@ protected:
         WorldFixture::TearDown();
     }
 
-    static void PressBack() {
-        Engine::InputFeed::KeyDown(Engine::KeyCode::Escape);
-        Runtime::Step();
-        Engine::InputFeed::KeyUp(Engine::KeyCode::Escape);
-        Runtime::Step();
-    }
+    static void PressBack() { UITest::PressBack(); }
 };
 
 TEST_F(ScreenEvents, PublishesFoldedOrientationAndSizeOnlyOnChange) {

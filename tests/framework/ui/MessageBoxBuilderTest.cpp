@@ -1,0 +1,151 @@
+#include "framework/sound/SoundFixture.h"
+
+#include "framework/ui/TextEx.h"
+#include "framework/ui/UIMessageBoxBuilder.h"
+#include "framework/ui/UIPopupOk.h"
+#include "framework/ui/UIPopupYesNo.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/device/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Engine::Runtime;
+using Engine::SceneObject;
+using Tolvan::UIMessageBoxBuilder;
+using Tolvan::UIPopupOk;
+using Tolvan::UIPopupYesNo;
+using Tolvan::EventEx::On;
+
+// An overlay canvas with an event system and a sound manager whose effect channel plays the
+// default open and close effects; taps land on the built buttons.
+class MessageBoxBuilder : public SoundTest::SoundFixture {
+protected:
+    void SetUp() override {
+        SoundFixture::SetUp();
+        Engine::Screen::Reset();
+        Engine::Screen::SetResolution(1080, 1920);
+        Engine::InputFeed::Reset();
+        SceneObject::Create("EventSystem")->AddComponent<Engine::UI::EventSystem>();
+        SceneObject* canvas = Engine::UI::CreateUIObject("Canvas");
+        canvas->AddComponent<Engine::UI::CanvasScaler>();
+        m_canvas = canvas->AddComponent<Engine::UI::Canvas>();
+
+        SceneObject* object = SceneObject::Create("SoundManager");
+        object->SetActive(false);
+        auto* manager = object->AddComponent<Tolvan::SoundManager>();
+        manager->m_soundEffect = MakeChannel(SoundTest::TYPE::SOUNDS);
+        manager->m_audioFxOpen = Clip("open");
+        manager->m_audioFxClose = Clip("close");
+        object->SetActive(true);
+        m_effect = manager->m_soundEffect.Get()->audioSource();
+    }
+    void TearDown() override {
+        SoundFixture::TearDown();
+        Engine::InputFeed::Reset();
+        Engine::Screen::Reset();
+    }
+
+    // Taps the middle of the named button of the box.
+    static void Tap(Tolvan::UIPopupBase& box, const char* button) {
+        Engine::Transform* found = box.root()->transform()->Find(std::string("Panel/") + button);
+        ASSERT_NE(found, nullptr) << button;
+        auto* rect = found->GetComponent<Engine::UI::RectTransform>();
+        const Engine::Rect screen = Engine::UI::RectTransformUtility::ScreenRect(*rect, nullptr);
+        const Engine::Vector2 middle{screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f};
+        Engine::InputFeed::TouchDown(0, middle);
+        Runtime::Step();
+        Engine::InputFeed::TouchUp(0, middle);
+        Runtime::Step();
+    }
+
+    On<> Record(std::string line) {
+        return On<>([this, line] { m_heard.push_back(line); });
+    }
+
+    Engine::UI::Canvas* m_canvas = nullptr;
+    Engine::AudioSource* m_effect = nullptr;
+    std::vector<std::string> m_heard;
+};
+
+TEST_F(MessageBoxBuilder, TheOkButtonClosesTheBoxWithTheDefaultSounds) {
+    UIPopupOk* box = UIMessageBoxBuilder::BuildOk(m_canvas->transform());
+    Runtime::Step();
+    EXPECT_FALSE(box->isOpend());
+    EXPECT_EQ(UIPopupOk::GetPopup(), box);
+
+    ASSERT_EQ(UIPopupOk::RequestOpen("TXT_TITLE", "TXT_HIT", Record("ok")), box);
+    EXPECT_EQ(m_effect->oneShotCount(), 1u) << "the open effect";
+    EXPECT_EQ(Tolvan::TextEx::GetTextID(*box->m_txtTitle.Get()), "TXT_TITLE");
+
+    Tap(*box, "Ok");
+    EXPECT_FALSE(box->isOpend());
+    EXPECT_EQ(m_heard, (std::vector<std::string>{"ok"}));
+    EXPECT_EQ(m_effect->oneShotCount(), 2u) << "the close effect";
+}
+
+TEST_F(MessageBoxBuilder, EachYesNoButtonRunsItsOwnCallback) {
+    UIPopupYesNo* box = UIMessageBoxBuilder::BuildYesNo(m_canvas->transform());
+    Runtime::Step();
+    for (const char* button : {"Yes", "No"}) {
+        m_heard.clear();
+        ASSERT_EQ(UIPopupYesNo::RequestOpen("TXT_TITLE", "TXT_HIT", Record("Yes"), Record("No")), box);
+        Tap(*box, button);
+        EXPECT_FALSE(box->isOpend()) << button;
+        EXPECT_EQ(m_heard, (std::vector<std::string>{button}));
+    }
+}
+
+TEST_F(MessageBoxBuilder, ABoxTakesTheTouchesMeantForTheScreenBelow) {
+    SceneObject* below = Engine::UI::CreateUIObject("Below", m_canvas->transform());
+    below->AddComponent<Engine::UI::Image>();
+    auto* underneath = below->AddComponent<Engine::UI::Button>();
+    below->GetComponent<Engine::UI::RectTransform>()->sizeDelta({2000.0f, 3000.0f});
+    int clicks = 0;
+    underneath->onClick().AddListener([&clicks] { ++clicks; });
+    UIPopupOk* box = UIMessageBoxBuilder::BuildOk(m_canvas->transform());
+    Runtime::Step();
+
+    UIPopupOk::RequestOpen("TXT_TITLE", "TXT_HIT");
+    Tap(*box, "Title"); // on the panel, away from the button
+    EXPECT_TRUE(box->isOpend());
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(UIMessageBoxBuilder::BuildOk(nullptr), nullptr);
+}
+
+TEST_F(MessageBoxBuilder, PopupSoundsGoWhereThePopupSays) {
+    UIPopupOk* box = UIMessageBoxBuilder::BuildOk(m_canvas->transform());
+    Runtime::Step();
+    const auto own = Clip("own");
+    Tolvan::SoundObject* channel = MakeChannel(SoundTest::TYPE::SOUNDS, "PopupChannel");
+
+    box->m_bPlayDefaultSound = false;
+    box->Open();
+    box->Close();
+    EXPECT_EQ(m_effect->oneShotCount(), 0u) << "no clips of its own and no default sound";
+
+    box->m_audioOpen = own;
+    box->m_fOpenSoundDelay = 0.2f;
+    box->Open();
+    EXPECT_EQ(m_effect->clip(), own) << "a delayed sound waits on the effect channel";
+    EXPECT_GT(m_effect->delayRemaining(), 0.0f);
+    box->Close();
+
+    box->m_soundObject = channel;
+    box->Open();
+    EXPECT_EQ(channel->audioSource()->oneShotCount(), 1u) << "the popup's own sound object plays its clip";
+    EXPECT_EQ(m_effect->oneShotCount(), 0u);
+}
+
+} // namespace
