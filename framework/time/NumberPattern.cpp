@@ -47,22 +47,28 @@ void NumberPattern::Append(double value, std::string& out) const {
             out += value < 0 ? "-\u221E" : "\u221E";
         } else {
             // The value scaled to whole units of the last decimal, rounded; std::round rounds
-            // halves away from zero. Its digits fit the buffer at any double's magnitude.
-            const double scaled = std::round(std::fabs(value) * std::pow(10.0, m_iMaxDecimals));
+            // halves away from zero. A value too large to scale has no decimals a double holds:
+            // it is written whole. Its digits fit the buffer at any double's magnitude.
+            int shift = m_iMaxDecimals;
+            double scaled = std::round(std::fabs(value) * std::pow(10.0, shift));
+            if (!std::isfinite(scaled)) {
+                shift = 0;
+                scaled = std::round(std::fabs(value));
+            }
             char digits[400];
             int length = std::snprintf(digits, sizeof digits, "%.0f", scaled);
             length = std::clamp(length, 0, static_cast<int>(sizeof digits) - 1);
             const std::string_view all(digits, static_cast<std::size_t>(length));
             // Split off the decimals, with the zeros a small value lacks in front of them, and
             // drop the trailing zeros of the optional ones.
-            const std::size_t decimals = static_cast<std::size_t>(m_iMaxDecimals);
+            const std::size_t decimals = static_cast<std::size_t>(shift);
             const std::size_t wholeLength = all.size() > decimals ? all.size() - decimals : 0;
             const std::string_view whole = all.substr(0, wholeLength);
             char fraction[MaxDecimals];
             const std::size_t missing = decimals - (all.size() - wholeLength);
-            for (std::size_t i = 0; i < decimals; ++i)
-                fraction[i] = i < missing ? '0' : all[wholeLength + i - missing];
-            std::size_t kept = decimals;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(m_iMaxDecimals); ++i)
+                fraction[i] = i < missing || i >= decimals ? '0' : all[wholeLength + i - missing];
+            std::size_t kept = static_cast<std::size_t>(m_iMaxDecimals);
             while (kept > static_cast<std::size_t>(m_iMinDecimals) && fraction[kept - 1] == '0')
                 --kept;
             if (value < 0 && scaled != 0.0)
