@@ -32,8 +32,8 @@ public:
     // The whole span in seconds, with its fraction.
     constexpr double TotalSeconds() const { return static_cast<double>(m_ticks) / static_cast<double>(TicksPerSecond); }
 
-    friend constexpr bool operator==(TimeSpan a, TimeSpan b) = default;
-    friend constexpr std::strong_ordering operator<=>(TimeSpan a, TimeSpan b) = default;
+    friend constexpr bool operator==(const TimeSpan&, const TimeSpan&) = default;
+    friend constexpr std::strong_ordering operator<=>(const TimeSpan&, const TimeSpan&) = default;
 
 private:
     std::int64_t m_ticks = 0;
