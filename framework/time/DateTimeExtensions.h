@@ -83,6 +83,7 @@ public:
     // month's first Monday; the days before it count in the previous month's weeks.
     static int WeekNumberOfMonth(DateTime date);
 
+    // The day of the week of `time`'s date.
     static DayOfWeek GetDayOfWeek(DateTime time);
     // Monday 0 ... Saturday 5, Sunday 6; -1 for a value outside the week.
     static int ToIndex(DayOfWeek day);
