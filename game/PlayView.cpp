@@ -5,6 +5,8 @@
 #include "game/SpawnManager.h"
 
 #include "framework/diagnostics/DebugEmpty.h"
+#include "framework/time/DurationText.h"
+#include "framework/ui/LocalizedTimeFormat.h"
 
 #include "engine/core/Time.h"
 #include "engine/device/Application.h"
@@ -15,10 +17,7 @@
 #include "engine/ui/ImmediateLabel.h"
 #include "engine/ui/PointerEventData.h"
 
-#include <algorithm>
 
-#include <cmath>
-#include <cstdio>
 #include <string_view>
 
 namespace Zibber {
@@ -61,29 +60,12 @@ bool StartPressed() {
     return false;
 }
 
-// Appends `value` with `decimals` decimals (rounded), then, when `trimZeros`, without trailing
-// zeros and a bare decimal point.
-void AppendFixed(std::string& out, double value, int decimals, bool trimZeros) {
-    // Halves round away from zero (15.25 shows as 15.3), not to the even digit as printf would.
-    const double scale = std::pow(10.0, decimals);
-    char buffer[64];
-    const int length =
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::round(value * scale) / scale);
-    std::string_view text(
-        buffer, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof buffer) - 1)));
-    if (trimZeros && text.find('.') != std::string_view::npos) {
-        while (text.back() == '0')
-            text.remove_suffix(1);
-        if (text.back() == '.')
-            text.remove_suffix(1);
-    }
-    out.append(text);
-}
-
-void AppendCount(std::string& out, long count) {
-    char buffer[24];
-    const int length = std::snprintf(buffer, sizeof buffer, "%ld", count);
-    out.append(buffer, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof buffer) - 1)));
+// The running time: whole minutes and a colon (hours folded in), then seconds with two decimals;
+// no unit shows for a count of 0.
+const Tolvan::TimeFormat& PlayTimeFormat() {
+    static const Tolvan::TimeFormat format("0D", "0:", "0:", "0.00", Tolvan::TimeFormat::Unit::MINUTE,
+                                           Tolvan::TimeFormat::Unit::NONE, false);
+    return format;
 }
 
 } // namespace
@@ -105,54 +87,22 @@ std::string PlayView::FormatPlayTime(float seconds) {
     return text;
 }
 
-std::string PlayView::FormatRecord(float seconds) {
+std::string PlayView::FormatRecord(float seconds, const Tolvan::TimeFormat& format) {
     std::string text;
-    AppendRecord(seconds, text);
+    AppendRecord(seconds, format, text);
     return text;
 }
 
 void PlayView::AppendPlayTime(float seconds, std::string& out) {
-    if (!(seconds > 0.0f))
-        return;
-    // Minutes only once past a whole minute; hours are folded into the minutes.
-    double rest = seconds;
-    long minutes = 0;
-    if (rest > 60.0) {
-        minutes = static_cast<long>(rest / 60.0);
-        rest -= static_cast<double>(minutes) * 60.0;
-    }
-    if (minutes > 0) {
-        AppendCount(out, minutes);
-        out += ':';
-    }
-    if (rest > 0.0)
-        AppendFixed(out, rest, 2, false);
+    Tolvan::FloatExtensions::AppendRemainSeconds(seconds, PlayTimeFormat(), out);
 }
 
-void PlayView::AppendRecord(float seconds, std::string& out) {
+void PlayView::AppendRecord(float seconds, const Tolvan::TimeFormat& format, std::string& out) {
     if (!(seconds > 0.0f)) {
-        out += "0.00";
+        out += "0.00"; // no time yet reads as a zero time, not as nothing
         return;
     }
-    double rest = seconds;
-    // Each unit shows only when the time exceeds it; the strict tests keep 60 s as seconds.
-    const auto unit = [&](double size, const char* prefix, const char* suffix) {
-        if (rest <= size)
-            return;
-        const long count = static_cast<long>(rest / size);
-        rest -= static_cast<double>(count) * size;
-        out += prefix;
-        AppendCount(out, count);
-        out += suffix;
-    };
-    unit(86400.0, "", "d");
-    unit(3600.0, " ", "h");
-    unit(60.0, " ", "m");
-    if (rest > 0.0) {
-        out += ' ';
-        AppendFixed(out, rest, 1, true);
-        out += 's';
-    }
+    Tolvan::FloatExtensions::AppendRemainSeconds(seconds, format, out);
 }
 
 bool PlayView::IsSteering(Player::MOVE_DIRECTION direction) const {
@@ -282,6 +232,7 @@ void PlayView::BuildLabels(PLAY_STATUS status) {
     if (m_bTextsDirty) { // a paused run shows these every frame: looked up once per language
         m_szPaused = GameTexts::Text("TXT_PAUSED");
         m_szPauseContinue = GameTexts::Text("TXT_PAUSE_CONTINUE");
+        m_pRecordFormat = &Tolvan::LocalizedTimeFormat::GetFullFormatMilli();
     }
     m_builtFor = inputs;
     m_bTextsDirty = false;
@@ -301,7 +252,7 @@ void PlayView::BuildLabels(PLAY_STATUS status) {
         AddLabel({0.5f, 0.80f}, 0.07f, Engine::Color::white()) =
             GameTexts::Text(m_bTableEnded ? "TXT_LEVEL_END" : "TXT_HIT");
         AddLabel({0.5f, 0.72f}, 0.06f, kTimeColor) =
-            Tolvan::FormatIndexed(GameTexts::Text("TXT_RESULT_TIME"), FormatRecord(m_fLastRecord));
+            Tolvan::FormatIndexed(GameTexts::Text("TXT_RESULT_TIME"), FormatRecord(m_fLastRecord, *m_pRecordFormat));
         AddLabel({0.5f, 0.66f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_AGAIN");
         AddLabel({0.5f, 0.62f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_LOBBY");
         break;
@@ -310,7 +261,7 @@ void PlayView::BuildLabels(PLAY_STATUS status) {
         AddLabel({0.5f, 0.78f}, 0.09f, Engine::Color::white()) = GameTexts::Text("TXT_TITLE");
         if (status == PLAY_STATUS::FINISHED)
             AddLabel({0.5f, 0.71f}, 0.04f, kTimeColor) =
-                Tolvan::FormatIndexed(GameTexts::Text("TXT_LAST_RUN"), FormatRecord(m_fLastRecord));
+                Tolvan::FormatIndexed(GameTexts::Text("TXT_LAST_RUN"), FormatRecord(m_fLastRecord, *m_pRecordFormat));
         AddLabel({0.5f, 0.64f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_START");
         AddLabel({0.5f, 0.60f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_STEER");
         break;

@@ -10,6 +10,7 @@
 // frame allocates nothing. Main thread only.
 
 #include "framework/behaviour/CachedBehaviour.h"
+#include "framework/time/TimeFormat.h"
 #include "framework/ui/StringLocalizer.h"
 #include "game/PlayManager.h"
 #include "game/Player.h"
@@ -47,12 +48,14 @@ public:
     // The running time as the play screen shows it: whole minutes and a colon, then seconds with
     // two decimals and no leading zeros (5.5 s "5.50", 75.25 s "1:15.25"); exactly 0 is empty.
     static std::string FormatPlayTime(float seconds);
-    // A run's time as the result shows it: a space before each unit, tenths only when not zero
-    // (75.5 s " 1m 15.5s", 12 s " 12s"); 0 shows "0.00".
-    static std::string FormatRecord(float seconds);
+    // A run's time as the result and the lobby show it, in the spelt-out format with tenths of
+    // the current language (English: a space before each unit, tenths only when not zero, 75.5 s
+    // " 1m 15.5s", 12 s " 12s"); no time shows "0.00".
+    static std::string FormatRecord(float seconds,
+                                    const Tolvan::TimeFormat& format = Tolvan::TimeFormat::EnglishFullTextMilli());
     // The same texts appended to `out`, which keeps its storage from call to call.
     static void AppendPlayTime(float seconds, std::string& out);
-    static void AppendRecord(float seconds, std::string& out);
+    static void AppendRecord(float seconds, const Tolvan::TimeFormat& format, std::string& out);
 
     // This frame's texts, after Update. Transient: valid until the next Update.
     std::span<const PlayLabel> labels() const { return {m_labels.data(), m_labelCount}; }
@@ -94,6 +97,7 @@ private:
     bool m_bTextsDirty = true; // the language changed, or nothing is built yet
     std::string m_szPaused;         // the held run's texts in the current language
     std::string m_szPauseContinue;
+    const Tolvan::TimeFormat* m_pRecordFormat = &Tolvan::TimeFormat::EnglishFullTextMilli(); // of the language
 };
 
 } // namespace Zibber

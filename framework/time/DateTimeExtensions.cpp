@@ -1,5 +1,9 @@
 #include "framework/time/DateTimeExtensions.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
 namespace Tolvan {
 
 namespace {
@@ -37,6 +41,20 @@ int DaysInMonth(int year, int month) {
     return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
 }
 
+// `time` moved by whole days; clamped into the representable range, so a count of days however
+// large cannot overflow the ticks.
+DateTime AddDays(DateTime time, std::int64_t days, DateTimeKind kind) {
+    constexpr std::int64_t kMaxDays = DateTime::MaxTicks / DateTimeExtensions::TicksPerDay + 1;
+    days = std::clamp(days, -kMaxDays, kMaxDays);
+    return DateTime(time.Ticks() + days * DateTimeExtensions::TicksPerDay, kind);
+}
+
+// 00:00 of the first Monday after `time`'s date (seven days on when that date is a Monday).
+DateTime NextMonday(DateTime time) {
+    const int index = DateTimeExtensions::ToIndex(DateTimeExtensions::GetDayOfWeek(time));
+    return AddDays(DateTimeExtensions::Today(time), 7 - index, DateTimeKind::Utc);
+}
+
 } // namespace
 
 CivilTime DateTimeExtensions::ToCivil(DateTime time) {
@@ -71,6 +89,90 @@ bool DateTimeExtensions::HasDayPassed(DateTime timeBefore, DateTime timeAfter) {
     if (timeAfter.Ticks() - timeBefore.Ticks() >= TicksPerDay)
         return true;
     return ToCivil(timeBefore).day != ToCivil(timeAfter).day;
+}
+
+DateTime DateTimeExtensions::Tommorow(DateTime time) { return ChangeDay(time, 1); }
+
+DateTime DateTimeExtensions::Yesterday(DateTime time) { return ChangeDay(time, -1); }
+
+DateTime DateTimeExtensions::ChangeDay(DateTime time, int iDay) { return AddDays(Today(time), iDay, DateTimeKind::Utc); }
+
+DateTime DateTimeExtensions::LastDayOfMonth(DateTime time) {
+    CivilTime fields = ToCivil(time);
+    fields.day = DaysInMonth(fields.year, fields.month);
+    fields.hour = fields.minute = fields.second = fields.millisecond = 0;
+    return FromCivil(fields, DateTimeKind::Unspecified).value_or(DateTime::MinValue());
+}
+
+DateTime DateTimeExtensions::FirstDayOfNextMonth(DateTime time) {
+    return AddDays(LastDayOfMonth(time), 1, DateTimeKind::Unspecified);
+}
+
+bool DateTimeExtensions::HasWeekPassed(DateTime timeBefore, DateTime timeAfter) {
+    if (timeAfter.Ticks() - timeBefore.Ticks() < TicksPerDay && ToCivil(timeBefore).day == ToCivil(timeAfter).day)
+        return false;
+    return timeAfter > NextMonday(timeBefore);
+}
+
+bool DateTimeExtensions::HasMonthPassed(DateTime timeBefore, DateTime timeAfter) {
+    const CivilTime before = ToCivil(timeBefore);
+    const CivilTime after = ToCivil(timeAfter);
+    return after.year > before.year || (after.year == before.year && after.month > before.month);
+}
+
+float DateTimeExtensions::RemainSeconds(DateTime timeNow, DateTime timeDest) {
+    return static_cast<float>(static_cast<double>(timeDest.Ticks() - timeNow.Ticks()) /
+                              static_cast<double>(DateTime::TicksPerSecond));
+}
+
+float DateTimeExtensions::RemainSecondsUntilTomorrow(DateTime timeNow) {
+    return RemainSeconds(timeNow, Tommorow(timeNow));
+}
+
+float DateTimeExtensions::RemainSecondsUntilNextWeek(DateTime timeNow) {
+    return RemainSeconds(timeNow, NextMonday(timeNow));
+}
+
+int DateTimeExtensions::WeekNumberOfMonth(DateTime date) {
+    // The Monday that starts `date`'s week is the n-th Monday of its own month, which may be the
+    // previous one; n is the week number. 0001-01-01 is a Monday, so that Monday always exists.
+    const DateTime monday = AddDays(date, -ToIndex(GetDayOfWeek(date)), DateTimeKind::Unspecified);
+    return (ToCivil(monday).day - 1) / 7 + 1;
+}
+
+DayOfWeek DateTimeExtensions::GetDayOfWeek(DateTime time) {
+    // Day 0 of the tick count, 0001-01-01, was a Monday.
+    return static_cast<DayOfWeek>((time.Ticks() / TicksPerDay + 1) % 7);
+}
+
+int DateTimeExtensions::ToIndex(DayOfWeek day) {
+    const int value = static_cast<int>(day);
+    if (value < 0 || value > 6)
+        return -1;
+    return (value + 6) % 7;
+}
+
+int DateTimeExtensions::DateNumber(DayOfWeek day) { return ToIndex(day) + 1; }
+
+bool DateTimeExtensions::IsGreater(DayOfWeek source, DayOfWeek other) { return DateNumber(source) > DateNumber(other); }
+
+std::string DateTimeExtensions::ToStringKorean(DayOfWeek day) {
+    static constexpr const char* kNames[7] = {"일", "월", "화", "수", "목", "금", "토"};
+    const int value = static_cast<int>(day);
+    return value < 0 || value > 6 ? std::string() : std::string(kNames[value]);
+}
+
+void to_json(nlohmann::json& tree, const DateTimeExtensions::JsonData& data) {
+    tree = nlohmann::json{{"value", data.value}};
+}
+
+void from_json(const nlohmann::json& tree, DateTimeExtensions::JsonData& data) {
+    data.value = DateTimeExtensions::JsonData::MinValue;
+    if (!tree.is_object())
+        return;
+    const auto field = tree.find("value");
+    if (field != tree.end() && field->is_number_integer())
+        data.value = field->get<std::int64_t>();
 }
 
 } // namespace Tolvan

@@ -1,5 +1,6 @@
 #include "platform/culture/Culture.h"
 
+#include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/numberformatter.h>
 #include <unicode/ucurr.h>
@@ -26,6 +27,7 @@ struct CultureState {
     number::LocalizedNumberFormatter base;      // no precision set: callers add theirs
     number::LocalizedNumberFormatter integer;   // whole numbers, grouped
     number::LocalizedNumberFormatter integerNoGroups;
+    std::string decimalSeparator; // UTF-8
 };
 
 number::LocalizedNumberFormatter MakeBase(const icu::Locale& locale) {
@@ -38,12 +40,29 @@ number::LocalizedNumberFormatter MakeBase(const icu::Locale& locale) {
         .sign(UNUM_SIGN_NEGATIVE);
 }
 
+std::string ToUtf8(const icu::UnicodeString& text) {
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+// The culture's decimal mark; "." when ICU has no symbols for it.
+std::string DecimalSeparatorOf(const icu::Locale& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::DecimalFormatSymbols symbols(locale, status);
+    if (U_FAILURE(status))
+        return ".";
+    std::string mark = ToUtf8(symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
+    return mark.empty() ? std::string(".") : mark;
+}
+
 std::shared_ptr<const CultureState> MakeState(const icu::Locale& locale, std::string name) {
     auto base = MakeBase(locale);
     auto integer = base.precision(number::Precision::integer());
     auto integerNoGroups = integer.grouping(UNUM_GROUPING_OFF);
-    return std::make_shared<const CultureState>(
-        CultureState{std::move(name), locale, std::move(base), std::move(integer), std::move(integerNoGroups)});
+    return std::make_shared<const CultureState>(CultureState{std::move(name), locale, std::move(base),
+                                                             std::move(integer), std::move(integerNoGroups),
+                                                             DecimalSeparatorOf(locale)});
 }
 
 std::shared_ptr<const CultureState> MakeInvariant() { return MakeState(icu::Locale::getRoot(), ""); }
@@ -70,12 +89,6 @@ std::shared_ptr<const CultureState> Current() {
     if (!g_state)
         g_state = MakeSystem();
     return g_state;
-}
-
-std::string ToUtf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
 }
 
 std::string Format(const number::LocalizedNumberFormatter& formatter, double value) {
@@ -121,6 +134,8 @@ bool Culture::SetCurrent(std::string_view name) {
     g_state = std::move(next);
     return true;
 }
+
+std::string Culture::DecimalSeparator() { return Current()->decimalSeparator; }
 
 std::string Culture::FormatInteger(std::int64_t value, bool bGrouping) {
     const auto state = Current();

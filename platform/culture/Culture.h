@@ -21,6 +21,10 @@ public:
     // False, and the culture unchanged, for a text that is not a well-formed tag.
     static bool SetCurrent(std::string_view name);
 
+    // The current culture's decimal mark, UTF-8 ("." in en-US, "," in de-DE). Read without
+    // formatting a number, so a caller that writes its own digits stays cheap.
+    static std::string DecimalSeparator();
+
     // `value` in the current culture, with group separators at every group when `bGrouping`
     // ("1,234,567" in en-US, "1.234.567" in de-DE).
     static std::string FormatInteger(std::int64_t value, bool bGrouping = true);

@@ -10,6 +10,9 @@
 #include "game/WindowScene.h"
 
 #include "ControllerFixture.h"
+#include "framework/diagnostics/DebugEmpty.h"
+#include "framework/time/TimeFormat.h"
+#include "platform/culture/Culture.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -39,6 +42,8 @@ using Engine::InputFeed;
 using Engine::KeyCode;
 
 TEST(PlayViewFormat, TimesReadAsTheScreensShowThem) {
+    const std::string culture = Platform::Culture::CurrentName();
+    ASSERT_TRUE(Platform::Culture::SetCurrent("en-US"));
     struct Case {
         float seconds;
         const char* playTime;
@@ -60,6 +65,14 @@ TEST(PlayViewFormat, TimesReadAsTheScreensShowThem) {
         EXPECT_EQ(PlayView::FormatPlayTime(c.seconds), c.playTime) << c.seconds;
         EXPECT_EQ(PlayView::FormatRecord(c.seconds), c.record) << c.seconds;
     }
+    // The result is written in the language's own words; no time is a zero time in every one.
+    EXPECT_EQ(PlayView::FormatRecord(75.5f, Tolvan::TimeFormat::KoreanFullTextMilli()), "1분15.5초");
+    EXPECT_EQ(PlayView::FormatRecord(75.5f, Tolvan::TimeFormat::ChineseFullTextMilli()), " 1分钟 15.5秒");
+    EXPECT_EQ(PlayView::FormatRecord(0.0f, Tolvan::TimeFormat::KoreanFullTextMilli()), "0.00");
+    // The running time writes the culture's decimal mark.
+    ASSERT_TRUE(Platform::Culture::SetCurrent("de-DE"));
+    EXPECT_EQ(PlayView::FormatPlayTime(75.25f), "1:15,25");
+    Platform::Culture::SetCurrent(culture);
 }
 
 class PlayViewTest : public ControllerTestSupport::ControllerFixture {
@@ -195,6 +208,22 @@ TEST_F(PlayViewTest, TextsFollowTheLanguageInItsFace) {
     EXPECT_TRUE(ShowsText("按空格键、回车键或点击开始"));
     for (const auto& text : drawn())
         EXPECT_EQ(text.language, "zh-cn") << text.text;
+
+    PlayManager::ReqStartPlay();
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    PlayManager::ReqResultPlay();
+    const float final = static_cast<float>(PlayManager::playTime());
+    Frame();
+    EXPECT_TRUE(ShowsText(Tolvan::FormatIndexed(Zibber::GameTexts::Text("TXT_RESULT_TIME"),
+                                                PlayView::FormatRecord(final, Tolvan::TimeFormat::ChineseFullTextMilli()))))
+        << "the result's time in Chinese words";
+    Tolvan::StringLocalizer::currentLanguage(LANGUAGE::KOREAN);
+    Frame();
+    EXPECT_TRUE(ShowsText(Tolvan::FormatIndexed(Zibber::GameTexts::Text("TXT_RESULT_TIME"),
+                                                PlayView::FormatRecord(final, Tolvan::TimeFormat::KoreanFullTextMilli()))))
+        << "a language change rewrites the shown result";
+    PlayManager::ReqExitPlay();
 
     Tolvan::StringLocalizer::currentLanguage(LANGUAGE::CHINESE_TRADITIONAL);
     Frame();

@@ -65,6 +65,14 @@ TEST_F(CultureTest, UpToRoundsHalfAwayFromZeroAndDropsTrailingZeros) {
     EXPECT_EQ(Culture::FormatUpTo(1.5, 0), "2");
 }
 
+TEST_F(CultureTest, DecimalSeparatorFollowsTheCurrentCulture) {
+    const std::pair<const char*, const char*> cases[] = {{"en-US", "."}, {"de-DE", ","}, {"fr-FR", ","}, {"", "."}};
+    for (const auto& [culture, mark] : cases) {
+        ASSERT_TRUE(Culture::SetCurrent(culture)) << culture;
+        EXPECT_EQ(Culture::DecimalSeparator(), mark) << culture;
+    }
+}
+
 TEST_F(CultureTest, DecimalTextKeepsItsDigitsAndRejectsNonNumbers) {
     ASSERT_TRUE(Culture::SetCurrent("de-DE"));
     EXPECT_EQ(Culture::FormatDecimal("1.25", false), "1,25");
