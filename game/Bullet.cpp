@@ -211,6 +211,7 @@ void Bullet::OnSpawn(const BulletSpawnData* spawn) {
         return;
     const float angleAdder = spawn != nullptr ? spawn->lastAngleAdder() : 0.0f;
     Engine::Transform* self = transform();
+    m_flightTransform = self;
     const Engine::Vector3 start = m_bulletData->GetStartPosition(angleAdder);
     self->position(start);
     // From upright, so a zero direction (the hero on the start point) flies up rather than along
@@ -258,8 +259,8 @@ void Bullet::Update() {
         return;
     }
     const float step = m_fMoveSpeed * PlayManager::deltaTime();
-    if (step != 0.0f) {
-        Engine::Transform* self = transform();
+    if (step != 0.0f && m_flightTransform != nullptr) {
+        Engine::Transform* self = m_flightTransform;
         self->localPosition(self->localPosition() + m_vecLocalForward * step);
     }
 }

@@ -30,6 +30,14 @@ class BulletData;
 class BulletSpawnData;
 
 class Bullet : public Tolvan::CachedBehaviour {
+    // What every frame's step reads comes first, in the order declared, so that it shares a
+    // cache line or two: with many bullets each one's memory is far from the last's. The step
+    // reads these, m_bulletData, m_fMoveSpeed and m_fLifeTime.
+    Engine::Vector3 m_vecLocalForward; // the up axis in the parent's space, set at launch
+    // The own object's transform, set at launch: it lives as long as this component, and the
+    // step then reads neither the object nor the registry to find it.
+    Engine::Transform* m_flightTransform = nullptr;
+
 public:
     // Idle bullets of one resource path; the top of the stack is the back.
     using BulletStack = std::vector<Engine::Ref<Bullet>>;
@@ -37,16 +45,16 @@ public:
     // The bullet-table row that launched the bullet; none until first launched. Shared with the
     // table, so it survives a reload.
     std::shared_ptr<BulletData> m_bulletData;
+    // Speed of the current flight, world units per second.
+    float m_fMoveSpeed = 0.0f;
+    // Game time, in seconds, at which the current flight ends; 0 while idle.
+    float m_fLifeTime = 0.0f;
     // Played through the sound manager's effect group when the bullet enters the visible field.
     // Template setting (or resolved from m_szShootClip on first use).
     Engine::AudioClipRef m_acShoot;
     // Name of m_acShoot in the game's sound bank; looked up while m_acShoot is unset. Template
     // setting.
     std::string m_szShootClip;
-    // Speed of the current flight, world units per second.
-    float m_fMoveSpeed = 0.0f;
-    // Game time, in seconds, at which the current flight ends; 0 while idle.
-    float m_fLifeTime = 0.0f;
 
     // Launches one bullet of `row` under `parent` (nullptr: scene root), reading the angle offset
     // of `spawn` (may be null) during the call: an idle bullet of the row's resource path is
@@ -103,7 +111,6 @@ private:
     void JoinFlying();
     void LeaveFlying();
 
-    Engine::Vector3 m_vecLocalForward;  // the up axis in the parent's space, set at launch
     std::ptrdiff_t m_iFlyingIndex = -1; // place in flyingBullets(), -1 when idle
     bool m_bStacked = false;            // in its idle stack now
 };

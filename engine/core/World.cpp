@@ -426,8 +426,16 @@ void World::UpdatePhase() {
     }
     m_unstarted.erase(std::remove_if(m_unstarted.begin(), m_unstarted.end(), [](const Component* c) { return c->m_started; }),
                       m_unstarted.end());
+    // With many components (a run's bullets) each is far from the last in memory: the steps
+    // some places ahead are fetched while this one runs.
+    constexpr size_t kAhead = 12;
     const size_t count = m_updaters.size();
     for (size_t i = 0; i < count && i < m_updaters.size(); ++i) {
+        if (i + kAhead < m_updaters.size()) {
+            const char* ahead = reinterpret_cast<const char*>(m_updaters[i + kAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
         Component* c = m_updaters[i];
         if (c->m_started && Runs(c))
             Invoke(c, "Update", [&] { c->Update(); });
