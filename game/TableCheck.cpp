@@ -2,13 +2,14 @@
 
 #include "game/BulletData.h"
 #include "game/BulletSpawnData.h"
-#include "game/LevelTemplates.h"
 #include "game/InFlightForecast.h"
+#include "game/LevelTemplates.h"
 
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "framework/diagnostics/DebugEmpty.h"
 #include "framework/tables/CSVData.h"
+#include "platform/culture/Culture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -83,15 +84,6 @@ std::string Json(const nlohmann::json& value) {
 
 std::string Quote(std::string_view text) {
     return Json(std::string(text));
-}
-
-bool IsUtf8(std::string_view text) {
-    try {
-        (void)nlohmann::json(std::string(text)).dump();
-        return true;
-    } catch (const nlohmann::json::type_error&) {
-        return false;
-    }
 }
 
 // The number inside "<label>[" ... "]" of a log line, if there is one.
@@ -170,7 +162,7 @@ void ReportNonUtf8Cells(TableCheck::Report& report, const std::string& file, con
     for (int line = 0; line < csv.GetLineCount(); ++line) {
         for (int column = 0; column < csv.columnCount(); ++column) {
             const auto& cell = csv.GetString(line, column);
-            if (!cell || IsUtf8(*cell))
+            if (!cell || Platform::Culture::IsValidUtf8(*cell))
                 continue;
             Add(report, file, line + 1,
                 (line == 0 ? "header name " + Quote(*cell) : CellText(csv, 0, column) + " cell " + Quote(*cell)) +
@@ -469,7 +461,7 @@ int TableCheck::Dump(const std::filesystem::path& file, std::ostream& out, std::
         for (int column = 0; column < csv.columnCount(); ++column) {
             const auto& cell = csv.GetString(line, column);
             cells.push_back(cell ? nlohmann::json(*cell) : nlohmann::json(nullptr));
-            if (cell && !IsUtf8(*cell))
+            if (cell && !Platform::Culture::IsValidUtf8(*cell))
                 notUtf8.push_back({{"line", line + 1}, {"column", column}});
         }
         out << (line == 0 ? "\n    " : ",\n    ") << Json(cells);
