@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Platform {
 
@@ -51,6 +52,8 @@ bool HttpRequest::IsValidAddress(const std::string& url) {
 struct HttpRequest::Transfer {
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string body; // libcurl reads the POST body from here while the transfer runs
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -60,10 +63,17 @@ struct HttpRequest::Transfer {
             curl_easy_cleanup(easy);
         if (multi != nullptr)
             curl_multi_cleanup(multi);
+        curl_slist_free_all(headers);
     }
 };
 
-HttpRequest::HttpRequest(const std::string& url, const HttpLimits& limits) {
+HttpRequest::HttpRequest(const std::string& url, const HttpLimits& limits) : HttpRequest(url, HttpSend{}, limits) {}
+
+HttpRequest::HttpRequest(const std::string& url, const HttpSend& send, const HttpLimits& limits) {
+    if (!send.method.empty() && send.method != "GET" && send.method != "POST") {
+        Fail("method not supported: " + send.method);
+        return;
+    }
     if (!IsValidAddress(url)) {
         Fail("address does not parse: " + url);
         return;
@@ -88,6 +98,26 @@ HttpRequest::HttpRequest(const std::string& url, const HttpLimits& limits) {
     // No signals: the resolver would otherwise use SIGALRM for its time-out.
     curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    std::vector<std::string> lines = send.headers;
+    // An empty Expect keeps libcurl from waiting for "100 Continue" before a larger body.
+    if (send.method == "POST")
+        lines.emplace_back("Expect:");
+    for (const std::string& line : lines) {
+        curl_slist* grown = curl_slist_append(t.headers, line.c_str());
+        if (grown == nullptr) {
+            Fail("no memory for the request headers");
+            return;
+        }
+        t.headers = grown;
+    }
+    if (t.headers != nullptr)
+        curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
+    if (send.method == "POST") {
+        t.body = send.body;
+        curl_easy_setopt(t.easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, t.body.c_str());
+        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+    }
     if (curl_easy_setopt(t.easy, CURLOPT_URL, url.c_str()) != CURLE_OK) {
         Fail("address refused: " + url);
         return;
