@@ -65,6 +65,11 @@ void ServerCloud::SayOnce(const std::string& kind, const std::string& message) {
         std::fprintf(stderr, "zibber: %s\n", message.c_str());
 }
 
+void ServerCloud::SayGarbage() {
+    SayOnce("garbage", "the game services at " + m_baseUrl +
+                           " answered something that is not their reply; the values on this device are kept");
+}
+
 void ServerCloud::Later(std::function<void()> completion) { m_completions.push_back(std::move(completion)); }
 
 void ServerCloud::Send(const std::string& path, const std::string* postBody, bool authenticated,
@@ -94,7 +99,7 @@ bool ServerCloud::Answered(const HttpRequest& request, const char* operation) {
         SayOnce("unauthorized", "the game services at " + m_baseUrl +
                                     " do not accept this installation's account; the values on this device are kept");
     } else {
-        SayOnce(std::string("status-") + operation, "the game services at " + m_baseUrl + " answered HTTP " +
+        SayOnce("server-error", "the game services at " + m_baseUrl + " answered HTTP " +
                                                         std::to_string(status) + " to a " + operation +
                                                         "; the values on this device are kept");
     }
@@ -147,7 +152,7 @@ void ServerCloud::SignIn(std::function<void(bool signedIn)> done) {
                            IsValidCloudKey(json["id"].get<std::string>()) && json.contains("secret") &&
                            json["secret"].is_string();
         if (!valid) {
-            SayOnce("garbage", "the game services at " + m_baseUrl + " answered something that is not their reply");
+            SayGarbage();
             return FinishSignIn(false);
         }
         m_account = AccountCredentials{json["id"].get<std::string>(), json["secret"].get<std::string>()};
@@ -234,7 +239,7 @@ void ServerCloud::Save() {
         bool ok = Answered(request, "save");
         std::vector<std::string> changed;
         if (ok && !MergeReply(request.body(), changed)) {
-            SayOnce("garbage", "the game services at " + m_baseUrl + " answered something that is not their reply");
+            SayGarbage();
             ok = false;
         }
         if (ok) {
@@ -272,7 +277,7 @@ void ServerCloud::LoadThen(std::function<void(bool)> after) {
         bool ok = Answered(request, "load");
         std::vector<std::string> changed;
         if (ok && !MergeReply(request.body(), changed)) {
-            SayOnce("garbage", "the game services at " + m_baseUrl + " answered something that is not their reply");
+            SayGarbage();
             ok = false;
         }
         if (!changed.empty() && m_events.onNewCloudValues)
@@ -297,7 +302,7 @@ void ServerCloud::SubmitScore(const std::string& id, std::int64_t score, std::fu
             const nlohmann::json json = nlohmann::json::parse(request.body(), nullptr, false);
             ok = json.is_object() && json.contains("submission") && json["submission"].is_number_integer();
             if (!ok)
-                SayOnce("garbage", "the game services at " + m_baseUrl + " answered something that is not their reply");
+                SayGarbage();
         }
         if (done)
             done(ok);
@@ -317,8 +322,7 @@ void ServerCloud::LoadScores(const std::string& id, int count,
              if (Answered(request, "leaderboard load")) {
                  page = PageFromJson(request.body());
                  if (!page)
-                     SayOnce("garbage",
-                             "the game services at " + m_baseUrl + " answered something that is not their reply");
+                     SayGarbage();
              }
              if (done)
                  done(page.has_value(), page.value_or(LeaderboardPage{}));

@@ -71,6 +71,7 @@ private:
     // Whether the exchange answered 2xx; otherwise says why once per kind and answers false.
     bool Answered(const HttpRequest& request, const char* operation);
     void SayOnce(const std::string& kind, const std::string& message);
+    void SayGarbage();
 
     std::string m_baseUrl;
     std::shared_ptr<CredentialStore> m_store;
