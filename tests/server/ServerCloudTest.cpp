@@ -7,6 +7,7 @@
 
 #include "support/TestHttpServer.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
