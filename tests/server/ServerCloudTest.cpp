@@ -230,4 +230,43 @@ TEST(ServerCloudFailures, AServerAnswering500OrGarbageFailsOnceSaidAndKeepsTheVa
     }
 }
 
+TEST(ServerCloudFailures, ASilentServerFailsTheLoadAtTheTimeOutWithoutBlockingAPoll) {
+    TestSupport::TestHttpServer silent;
+    silent.server().Post("/accounts", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 201;
+        res.set_content(R"({"id":"abc","secret":"s"})", "application/json");
+    });
+    silent.Silent(R"(/cloud/.*)");
+    ServerCloud cloud(silent.Start(), std::make_shared<Platform::MemoryCredentialStore>(), Platform::HttpLimits{200, 400});
+    std::vector<bool> loads;
+    Platform::GameServicesEvents events;
+    events.onCloudLoadComplete = [&](bool ok) { loads.push_back(ok); };
+    cloud.SetEvents(events);
+    auto best = cloud.CreateVariable(kBest, CloudPolicy::Highest, 0.0f, 0.0f);
+    best->Write(42.0f, 1);
+    bool signedIn = false;
+    cloud.SignIn([&](bool ok) { signedIn = ok; });
+    testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration longest{};
+    bool loading = false;
+    while (loads.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        const auto before = std::chrono::steady_clock::now();
+        cloud.Poll();
+        longest = std::max(longest, std::chrono::steady_clock::now() - before);
+        if (signedIn && !loading) {
+            cloud.Load();
+            loading = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_FALSE(loads[0]);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_LT(longest, std::chrono::milliseconds(100));
+    EXPECT_EQ(std::get<float>(best->value()), 42.0f);
+    silent.Stop();
+}
+
 } // namespace
