@@ -43,7 +43,8 @@ double Percentile(std::vector<double> values, double fraction) {
 }
 
 void BM_LeaderboardLoad(benchmark::State& state) {
-    const auto folder = std::filesystem::temp_directory_path() / ("zibber-bench-load-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zibber-bench-load-" + std::to_string(::getpid()));
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(folder);
@@ -57,8 +58,8 @@ void BM_LeaderboardLoad(benchmark::State& state) {
         }
         std::vector<Client> clients(kClients);
         for (Client& client : clients) {
-            client.cloud = std::make_unique<Platform::ServerCloud>(server.baseUrl(),
-                                                                   std::make_shared<Platform::MemoryCredentialStore>());
+            client.cloud = std::make_unique<Platform::ServerCloud>(
+                server.baseUrl(), std::make_shared<Platform::MemoryCredentialStore>());
             client.cloud->SignIn([&client](bool ok) { client.ready = ok; });
         }
         for (int spins = 0; spins < 100000; ++spins) {
@@ -83,7 +84,8 @@ void BM_LeaderboardLoad(benchmark::State& state) {
                     client.busy = true;
                     client.sentAt = Clock::now();
                     client.cloud->SubmitScore(kBoard, sent++, [&](bool ok) {
-                        millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - client.sentAt).count());
+                        millis.push_back(
+                            std::chrono::duration<double, std::milli>(Clock::now() - client.sentAt).count());
                         (ok ? acknowledged : failed)++;
                         client.busy = false;
                     });

@@ -41,7 +41,8 @@ double Percentile(std::vector<double> values, double fraction) {
 }
 
 void BM_RecordPlayRoundTrip(benchmark::State& state) {
-    const auto folder = std::filesystem::temp_directory_path() / ("zibber-bench-rt-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zibber-bench-rt-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     Zibber::Server::ServicesServer server;
     Zibber::Server::ServicesOptions options;
@@ -83,7 +84,8 @@ void BM_RecordPlayRoundTrip(benchmark::State& state) {
             ++submitted;
             submitOk = ok;
         });
-        if (!PollUntil(cloud, [&] { return saves > savesBefore && submitted > 0; }) || !lastSave || !submitOk) {
+        if (!PollUntil(cloud, [&] { return saves > savesBefore && submitted > 0; }) || !lastSave ||
+            !submitOk) {
             state.SkipWithError("a save or submission failed");
             break;
         }

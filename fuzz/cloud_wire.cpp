@@ -11,9 +11,8 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const nlohmann::json json =
-        nlohmann::json::parse(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size, nullptr,
-                              false);
+    const nlohmann::json json = nlohmann::json::parse(
+        reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size, nullptr, false);
     if (json.is_discarded())
         return 0;
     std::string error;
@@ -25,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const auto again = Platform::FromWire(nlohmann::json::parse(Platform::ToWire(*variable).dump()), error);
     if (!again || again->key != variable->key || again->policy != variable->policy ||
-        again->entry.writtenAtMs != variable->entry.writtenAtMs || !(again->entry.value == variable->entry.value))
+        again->entry.writtenAtMs != variable->entry.writtenAtMs ||
+        !(again->entry.value == variable->entry.value))
         std::abort();
     return 0;
 }

@@ -32,25 +32,28 @@ std::string RandomHex(std::size_t bytes) {
 } // namespace
 
 void AddAccountEndpoints(httplib::Server& server, std::shared_ptr<ServerDatabase> database) {
-    server.Post("/accounts", Guarded([database](const httplib::Request& req, httplib::Response& res) {
-        if (req.body.size() > kMaxRequestBodyBytes)
-            return Refuse(res, 400, "the body is too large");
-        // 128 random bits: a collision is not expected, but a taken id must never be handed out.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const std::string id = RandomHex(16);
-            const std::string secret = RandomHex(32);
-            const std::string name = "Player " + id.substr(0, 6);
-            if (database->CreateAccount(id, name, Platform::HashAccountSecret(id, secret), NowMs()))
-                return ReplyJson(res, 201, nlohmann::json{{"id", id}, {"secret", secret}, {"name", name}});
-        }
-        Refuse(res, 500, "no account could be made");
-    }));
-    server.Get(R"(/accounts/([^/]+))", Guarded([database](const httplib::Request& req, httplib::Response& res) {
-        const std::string id = req.matches[1];
-        if (!AuthenticateAs(req, res, *database, id))
-            return;
-        ReplyJson(res, 200, nlohmann::json{{"id", id}, {"name", database->AccountName(id).value_or("")}});
-    }));
+    server.Post(
+        "/accounts", Guarded([database](const httplib::Request& req, httplib::Response& res) {
+            if (req.body.size() > kMaxRequestBodyBytes)
+                return Refuse(res, 400, "the body is too large");
+            // 128 random bits: a collision is not expected, but a taken id must never be handed out.
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                const std::string id = RandomHex(16);
+                const std::string secret = RandomHex(32);
+                const std::string name = "Player " + id.substr(0, 6);
+                if (database->CreateAccount(id, name, Platform::HashAccountSecret(id, secret), NowMs()))
+                    return ReplyJson(res, 201,
+                                     nlohmann::json{{"id", id}, {"secret", secret}, {"name", name}});
+            }
+            Refuse(res, 500, "no account could be made");
+        }));
+    server.Get(
+        R"(/accounts/([^/]+))", Guarded([database](const httplib::Request& req, httplib::Response& res) {
+            const std::string id = req.matches[1];
+            if (!AuthenticateAs(req, res, *database, id))
+                return;
+            ReplyJson(res, 200, nlohmann::json{{"id", id}, {"name", database->AccountName(id).value_or("")}});
+        }));
 }
 
 } // namespace Zibber::Server

@@ -33,7 +33,8 @@ Handler Guarded(Handler handler) {
         try {
             handler(req, res);
         } catch (const std::exception& e) {
-            std::fprintf(stderr, "zibber serve: %s %s failed: %s\n", req.method.c_str(), req.path.c_str(), e.what());
+            std::fprintf(stderr, "zibber serve: %s %s failed: %s\n", req.method.c_str(), req.path.c_str(),
+                         e.what());
             Refuse(res, 500, "the server failed");
         }
     };

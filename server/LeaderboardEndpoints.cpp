@@ -74,11 +74,12 @@ void AddLeaderboardEndpoints(httplib::Server& server, std::shared_ptr<ServerData
                     // all refused here: only whole numbers in [0, ceiling) pass.
                     if (score == body->end() || !score->is_number_integer())
                         return Refuse(res, 400, "the score is not a whole number");
-                    if (score->is_number_unsigned() ? score->get<std::uint64_t>() >= kScoreCeiling
-                                                    : (score->get<std::int64_t>() < 0 ||
-                                                       score->get<std::int64_t>() >= kScoreCeiling))
+                    if (score->is_number_unsigned()
+                            ? score->get<std::uint64_t>() >= kScoreCeiling
+                            : (score->get<std::int64_t>() < 0 || score->get<std::int64_t>() >= kScoreCeiling))
                         return Refuse(res, 400, "the score is negative or not below the ceiling");
-                    const auto result = database->SubmitScore(caller->board, caller->account, score->get<std::int64_t>(), NowMs());
+                    const auto result = database->SubmitScore(caller->board, caller->account,
+                                                              score->get<std::int64_t>(), NowMs());
                     if (!result)
                         return Refuse(res, 500, "the score could not be stored");
                     ReplyJson(res, 200,
@@ -86,21 +87,23 @@ void AddLeaderboardEndpoints(httplib::Server& server, std::shared_ptr<ServerData
                                              {"best", result->best},
                                              {"rank", result->rank}});
                 }));
-    server.Get(R"(/leaderboards/([^/]+))", Guarded([database](const httplib::Request& req, httplib::Response& res) {
-        const auto caller = ReadBoardRequest(req, res, *database);
-        if (!caller)
-            return;
-        const auto count = Count(req);
-        if (!count)
-            return Refuse(res, 400, "count must be a whole number from 1 to 100");
-        nlohmann::json top = nlohmann::json::array();
-        for (const ScoreRow& row : database->TopScores(caller->board, *count))
-            top.push_back(RowJson(row.name, row.score, row.rank));
-        const auto player = database->PlayerScore(caller->board, caller->account);
-        const nlohmann::json mine = player ? RowJson(player->name, player->score, player->rank)
-                                           : RowJson(database->AccountName(caller->account).value_or(""), 0, 0);
-        ReplyJson(res, 200, nlohmann::json{{"top", std::move(top)}, {"player", mine}});
-    }));
+    server.Get(R"(/leaderboards/([^/]+))",
+               Guarded([database](const httplib::Request& req, httplib::Response& res) {
+                   const auto caller = ReadBoardRequest(req, res, *database);
+                   if (!caller)
+                       return;
+                   const auto count = Count(req);
+                   if (!count)
+                       return Refuse(res, 400, "count must be a whole number from 1 to 100");
+                   nlohmann::json top = nlohmann::json::array();
+                   for (const ScoreRow& row : database->TopScores(caller->board, *count))
+                       top.push_back(RowJson(row.name, row.score, row.rank));
+                   const auto player = database->PlayerScore(caller->board, caller->account);
+                   const nlohmann::json mine =
+                       player ? RowJson(player->name, player->score, player->rank)
+                              : RowJson(database->AccountName(caller->account).value_or(""), 0, 0);
+                   ReplyJson(res, 200, nlohmann::json{{"top", std::move(top)}, {"player", mine}});
+               }));
 }
 
 } // namespace Zibber::Server

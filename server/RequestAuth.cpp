@@ -58,7 +58,8 @@ bool AuthenticateAs(const httplib::Request& req, httplib::Response& res, ServerD
     return false;
 }
 
-std::string AuthenticatedAccount(const httplib::Request& req, httplib::Response& res, ServerDatabase& database) {
+std::string AuthenticatedAccount(const httplib::Request& req, httplib::Response& res,
+                                 ServerDatabase& database) {
     const auto credentials = Valid(req, database);
     if (credentials)
         return credentials->id;

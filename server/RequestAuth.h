@@ -18,6 +18,7 @@ bool AuthenticateAs(const httplib::Request& req, httplib::Response& res, ServerD
                     const std::string& accountId);
 
 // The account the request's credentials name, when they are valid; otherwise "" after 401.
-std::string AuthenticatedAccount(const httplib::Request& req, httplib::Response& res, ServerDatabase& database);
+std::string AuthenticatedAccount(const httplib::Request& req, httplib::Response& res,
+                                 ServerDatabase& database);
 
 } // namespace Zibber::Server

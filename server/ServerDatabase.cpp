@@ -88,7 +88,8 @@ public:
     std::string Text(int column) const {
         const void* data = sqlite3_column_blob(m_s, column);
         const int size = sqlite3_column_bytes(m_s, column);
-        return data == nullptr || size <= 0 ? std::string() : std::string(static_cast<const char*>(data), size);
+        return data == nullptr || size <= 0 ? std::string()
+                                            : std::string(static_cast<const char*>(data), size);
     }
     int Type(int column) const { return sqlite3_column_type(m_s, column); }
 
@@ -106,13 +107,20 @@ template <class To, class From> To Bits(From from) {
 // The stored value column of a scalar: an integer for every type but text.
 std::int64_t StoredNumber(const Platform::CloudScalar& value) {
     switch (value.index()) {
-    case 0: return std::get<bool>(value) ? 1 : 0;
-    case 1: return std::get<std::int32_t>(value);
-    case 2: return std::get<std::int64_t>(value);
-    case 3: return Bits<std::uint32_t>(std::get<float>(value));
-    case 4: return Bits<std::int64_t>(std::get<double>(value));
-    case 6: return std::get<Platform::CloudTicks>(value).ticks;
-    default: return 0;
+    case 0:
+        return std::get<bool>(value) ? 1 : 0;
+    case 1:
+        return std::get<std::int32_t>(value);
+    case 2:
+        return std::get<std::int64_t>(value);
+    case 3:
+        return Bits<std::uint32_t>(std::get<float>(value));
+    case 4:
+        return Bits<std::int64_t>(std::get<double>(value));
+    case 6:
+        return std::get<Platform::CloudTicks>(value).ticks;
+    default:
+        return 0;
     }
 }
 
@@ -130,17 +138,24 @@ std::optional<Platform::CloudScalar> StoredScalar(const Query& row, int first) {
         return std::nullopt;
     const std::int64_t n = row.Int(valueColumn);
     switch (type) {
-    case 0: return Platform::CloudScalar(n != 0);
+    case 0:
+        return Platform::CloudScalar(n != 0);
     case 1:
-        if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+        if (n < INT32_MIN || n > INT32_MAX)
+            return std::nullopt;
         return Platform::CloudScalar(static_cast<std::int32_t>(n));
-    case 2: return Platform::CloudScalar(n);
+    case 2:
+        return Platform::CloudScalar(n);
     case 3:
-        if (n < 0 || n > static_cast<std::int64_t>(UINT32_MAX)) return std::nullopt;
+        if (n < 0 || n > static_cast<std::int64_t>(UINT32_MAX))
+            return std::nullopt;
         return Platform::CloudScalar(Bits<float>(static_cast<std::uint32_t>(n)));
-    case 4: return Platform::CloudScalar(Bits<double>(n));
-    case 6: return Platform::CloudScalar(Platform::CloudTicks{n});
-    default: return std::nullopt;
+    case 4:
+        return Platform::CloudScalar(Bits<double>(n));
+    case 6:
+        return Platform::CloudScalar(Platform::CloudTicks{n});
+    default:
+        return std::nullopt;
     }
 }
 
@@ -159,7 +174,8 @@ struct ServerDatabase::Connection {
         begin.reset(), commit.reset(), rollback.reset();
         insertAccount.reset(), selectSecret.reset(), selectName.reset();
         selectVariables.reset(), selectVariable.reset(), upsertVariable.reset(), countVariables.reset();
-        insertSubmission.reset(), upsertBest.reset(), selectBest.reset(), countAbove.reset(), selectTop.reset();
+        insertSubmission.reset(), upsertBest.reset(), selectBest.reset(), countAbove.reset(),
+            selectTop.reset();
         submissionExists.reset(), submissionCount.reset();
         sqlite3_close(db);
     }
@@ -169,7 +185,8 @@ struct ServerDatabase::Connection {
         begin = make("BEGIN IMMEDIATE");
         commit = make("COMMIT");
         rollback = make("ROLLBACK");
-        insertAccount = make("INSERT INTO accounts(id, name, secret_hash, created_at) VALUES(?1, ?2, ?3, ?4)");
+        insertAccount =
+            make("INSERT INTO accounts(id, name, secret_hash, created_at) VALUES(?1, ?2, ?3, ?4)");
         selectSecret = make("SELECT secret_hash FROM accounts WHERE id = ?1");
         selectName = make("SELECT name FROM accounts WHERE id = ?1");
         selectVariables = make("SELECT key, type, value, policy, written_at FROM cloud_variables "
@@ -182,9 +199,10 @@ struct ServerDatabase::Connection {
         countVariables = make("SELECT COUNT(*) FROM cloud_variables WHERE account_id = ?1");
         insertSubmission = make("INSERT INTO score_submissions(board, account_id, score, submitted_at) "
                                 "VALUES(?1, ?2, ?3, ?4)");
-        upsertBest = make("INSERT INTO best_scores(board, account_id, score, achieved_at) VALUES(?1, ?2, ?3, ?4) "
-                          "ON CONFLICT(board, account_id) DO UPDATE SET score = excluded.score, "
-                          "achieved_at = excluded.achieved_at WHERE excluded.score > best_scores.score");
+        upsertBest =
+            make("INSERT INTO best_scores(board, account_id, score, achieved_at) VALUES(?1, ?2, ?3, ?4) "
+                 "ON CONFLICT(board, account_id) DO UPDATE SET score = excluded.score, "
+                 "achieved_at = excluded.achieved_at WHERE excluded.score > best_scores.score");
         selectBest = make("SELECT score FROM best_scores WHERE board = ?1 AND account_id = ?2");
         countAbove = make("SELECT COUNT(*) FROM best_scores WHERE board = ?1 AND score > ?2");
         selectTop = make("SELECT b.account_id, a.name, b.score FROM best_scores b JOIN accounts a ON a.id = "
@@ -224,6 +242,10 @@ struct ServerDatabase::Connection {
 std::unique_ptr<ServerDatabase> ServerDatabase::Open(const std::filesystem::path& path, std::string& error) {
     auto connection = std::make_unique<Connection>();
     const std::string name = path.empty() ? std::string(":memory:") : path.string();
+    if (!path.empty() && path.has_parent_path()) {
+        std::error_code ignored; // a folder that cannot be made fails the open below, with its reason
+        std::filesystem::create_directories(path.parent_path(), ignored);
+    }
     if (sqlite3_open_v2(name.c_str(), &connection->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
         error = "cannot open the database " + name + ": " +
@@ -257,7 +279,8 @@ std::unique_ptr<ServerDatabase> ServerDatabase::Open(const std::filesystem::path
         fileVersion = sqlite3_column_int(version, 0);
     sqlite3_finalize(version);
     if (fileVersion > kSchemaVersion) {
-        error = "the database " + name + " was made by a later version (schema " + std::to_string(fileVersion) + ")";
+        error = "the database " + name + " was made by a later version (schema " +
+                std::to_string(fileVersion) + ")";
         return nullptr;
     }
     if (!connection->Execute("PRAGMA journal_mode=WAL", failure) ||
@@ -276,7 +299,8 @@ std::unique_ptr<ServerDatabase> ServerDatabase::Open(const std::filesystem::path
     return std::unique_ptr<ServerDatabase>(new ServerDatabase(std::move(connection)));
 }
 
-ServerDatabase::ServerDatabase(std::unique_ptr<Connection> connection) : m_connection(std::move(connection)) {}
+ServerDatabase::ServerDatabase(std::unique_ptr<Connection> connection)
+    : m_connection(std::move(connection)) {}
 
 ServerDatabase::~ServerDatabase() = default;
 
@@ -391,8 +415,9 @@ ServerDatabase::MergeCloudVariables(const std::string& accountId,
     return result;
 }
 
-std::optional<SubmitResult> ServerDatabase::SubmitScore(const std::string& board, const std::string& accountId,
-                                                        std::int64_t score, std::int64_t nowMs) {
+std::optional<SubmitResult> ServerDatabase::SubmitScore(const std::string& board,
+                                                        const std::string& accountId, std::int64_t score,
+                                                        std::int64_t nowMs) {
     std::lock_guard<std::mutex> lock(m_mutex);
     Connection& c = *m_connection;
     try {
@@ -436,7 +461,8 @@ std::optional<ScoreRow> ServerDatabase::PlayerScore(const std::string& board, co
     return PlayerScoreLocked(board, accountId);
 }
 
-std::optional<ScoreRow> ServerDatabase::PlayerScoreLocked(const std::string& board, const std::string& accountId) {
+std::optional<ScoreRow> ServerDatabase::PlayerScoreLocked(const std::string& board,
+                                                          const std::string& accountId) {
     Connection& c = *m_connection;
     ScoreRow row;
     row.accountId = accountId;

@@ -33,23 +33,23 @@ struct SubmitResult {
 
 struct CloudMergeResult {
     std::vector<Platform::CloudWireVariable> variables; // the account's whole save after the merge
-    std::vector<std::string> refused; // keys whose stored variable holds another type
-    bool tooMany = false;             // the save would have grown past its bound: nothing changed
+    std::vector<std::string> refused;                   // keys whose stored variable holds another type
+    bool tooMany = false; // the save would have grown past its bound: nothing changed
 };
 
 class ServerDatabase {
 public:
-    // Opens or creates the database at `path` (an empty path: a database in memory). Null with
-    // the reason in `error` when the file cannot be opened, fails its quick check or was made by
-    // a later schema; the file is then left as it is for its owner to look at.
+    // Opens or creates the database at `path`, making its folder (an empty path: a database in
+    // memory). Null with the reason in `error` when the file cannot be opened, fails its quick
+    // check or was made by a later schema; the file is then left as it is for its owner to see.
     static std::unique_ptr<ServerDatabase> Open(const std::filesystem::path& path, std::string& error);
     ~ServerDatabase();
     ServerDatabase(const ServerDatabase&) = delete;
     ServerDatabase& operator=(const ServerDatabase&) = delete;
 
     // Adds an account; false when the id is taken or the write failed.
-    bool CreateAccount(const std::string& id, const std::string& name, const std::vector<std::uint8_t>& secretHash,
-                       std::int64_t nowMs);
+    bool CreateAccount(const std::string& id, const std::string& name,
+                       const std::vector<std::uint8_t>& secretHash, std::int64_t nowMs);
     // The stored hash of the account's secret, or nullopt for an unknown account.
     std::optional<std::vector<std::uint8_t>> SecretHash(const std::string& id);
     std::optional<std::string> AccountName(const std::string& id);
@@ -58,9 +58,9 @@ public:
     // Merges `incoming` into the account's save by each stored variable's policy (a new key is
     // stored as it comes) in one transaction. nullopt when the write failed; `tooMany` when the
     // save would grow past `maxVariables`; nothing changed in either case.
-    std::optional<CloudMergeResult> MergeCloudVariables(const std::string& accountId,
-                                                        const std::vector<Platform::CloudWireVariable>& incoming,
-                                                        std::size_t maxVariables);
+    std::optional<CloudMergeResult>
+    MergeCloudVariables(const std::string& accountId,
+                        const std::vector<Platform::CloudWireVariable>& incoming, std::size_t maxVariables);
 
     // Records a submission and raises the player's best when it is higher, in one transaction.
     std::optional<SubmitResult> SubmitScore(const std::string& board, const std::string& accountId,

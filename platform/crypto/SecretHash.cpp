@@ -8,7 +8,9 @@ namespace Platform {
 
 namespace {
 
-const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+const unsigned char* Bytes(std::string_view text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
 
 } // namespace
 
@@ -25,7 +27,8 @@ std::vector<std::uint8_t> HashAccountSecret(std::string_view accountId, std::str
 bool AccountSecretMatches(std::string_view accountId, std::string_view secret,
                           std::span<const std::uint8_t> storedHash) {
     const std::vector<std::uint8_t> hash = HashAccountSecret(accountId, secret);
-    return storedHash.size() == hash.size() && sodium_memcmp(hash.data(), storedHash.data(), hash.size()) == 0;
+    return storedHash.size() == hash.size() &&
+           sodium_memcmp(hash.data(), storedHash.data(), hash.size()) == 0;
 }
 
 } // namespace Platform

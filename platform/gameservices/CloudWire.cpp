@@ -27,42 +27,53 @@ std::optional<std::int64_t> WholeNumber(const nlohmann::json& json) {
 std::optional<CloudScalar> ScalarFromWire(std::size_t type, const nlohmann::json& json) {
     switch (type) {
     case 0:
-        if (json.is_boolean()) return CloudScalar(json.get<bool>());
+        if (json.is_boolean())
+            return CloudScalar(json.get<bool>());
         return std::nullopt;
     case 1: {
         const auto whole = WholeNumber(json);
-        if (whole && *whole >= INT32_MIN && *whole <= INT32_MAX) return CloudScalar(static_cast<std::int32_t>(*whole));
+        if (whole && *whole >= INT32_MIN && *whole <= INT32_MAX)
+            return CloudScalar(static_cast<std::int32_t>(*whole));
         return std::nullopt;
     }
     case 2: {
         const auto whole = WholeNumber(json);
-        if (whole) return CloudScalar(*whole);
+        if (whole)
+            return CloudScalar(*whole);
         return std::nullopt;
     }
     case 3: {
-        if (!json.is_number()) return std::nullopt;
+        if (!json.is_number())
+            return std::nullopt;
         const double d = json.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+            return std::nullopt;
         return CloudScalar(static_cast<float>(d));
     }
     case 4: {
-        if (!json.is_number()) return std::nullopt;
+        if (!json.is_number())
+            return std::nullopt;
         const double d = json.get<double>();
-        if (!std::isfinite(d)) return std::nullopt;
+        if (!std::isfinite(d))
+            return std::nullopt;
         return CloudScalar(d);
     }
     case 5: {
-        if (!json.is_string()) return std::nullopt;
+        if (!json.is_string())
+            return std::nullopt;
         const auto bytes = Base64Decode(json.get_ref<const std::string&>());
-        if (!bytes || bytes->size() > kCloudTextMaxBytes) return std::nullopt;
+        if (!bytes || bytes->size() > kCloudTextMaxBytes)
+            return std::nullopt;
         return CloudScalar(std::string(bytes->begin(), bytes->end()));
     }
     case 6: {
         const auto whole = WholeNumber(json);
-        if (whole) return CloudScalar(CloudTicks{*whole});
+        if (whole)
+            return CloudScalar(CloudTicks{*whole});
         return std::nullopt;
     }
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -85,7 +96,9 @@ nlohmann::json ScalarToWire(const CloudScalar& value) {
 
 } // namespace
 
-const char* CloudTypeName(const CloudScalar& value) { return kTypeNames[value.index()]; }
+const char* CloudTypeName(const CloudScalar& value) {
+    return kTypeNames[value.index()];
+}
 
 std::optional<std::size_t> CloudTypeIndex(const std::string& name) {
     for (std::size_t i = 0; i < kTypeNames.size(); ++i)
@@ -98,8 +111,8 @@ bool IsValidCloudKey(const std::string& key) {
     if (key.empty() || key.size() > kCloudKeyMaxBytes)
         return false;
     for (const char c : key) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                           c == '-' || c == '.';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '_' || c == '-' || c == '.';
         if (!plain)
             return false;
     }

@@ -70,7 +70,9 @@ void ServerCloud::SayGarbage() {
                            " answered something that is not their reply; the values on this device are kept");
 }
 
-void ServerCloud::Later(std::function<void()> completion) { m_completions.push_back(std::move(completion)); }
+void ServerCloud::Later(std::function<void()> completion) {
+    m_completions.push_back(std::move(completion));
+}
 
 void ServerCloud::Send(const std::string& path, const std::string* postBody, bool authenticated,
                        std::function<void(const HttpRequest&)> finish) {
@@ -82,10 +84,12 @@ void ServerCloud::Send(const std::string& path, const std::string* postBody, boo
     }
     if (authenticated && m_account) {
         const std::string pair = m_account->id + ":" + m_account->secret;
-        send.headers.push_back("Authorization: Basic " +
-                               Base64Encode(std::span(reinterpret_cast<const std::uint8_t*>(pair.data()), pair.size())));
+        send.headers.push_back(
+            "Authorization: Basic " +
+            Base64Encode(std::span(reinterpret_cast<const std::uint8_t*>(pair.data()), pair.size())));
     }
-    m_calls.push_back(Call{std::make_unique<HttpRequest>(m_baseUrl + path, send, m_limits), std::move(finish)});
+    m_calls.push_back(
+        Call{std::make_unique<HttpRequest>(m_baseUrl + path, send, m_limits), std::move(finish)});
 }
 
 bool ServerCloud::Answered(const HttpRequest& request, const char* operation) {
@@ -93,15 +97,16 @@ bool ServerCloud::Answered(const HttpRequest& request, const char* operation) {
         return true;
     const long status = request.status();
     if (status == 0) {
-        SayOnce("unreachable", "the game services at " + m_baseUrl + " cannot be reached (" + request.error() +
-                                   "); the values on this device are kept");
+        SayOnce("unreachable", "the game services at " + m_baseUrl + " cannot be reached (" +
+                                   request.error() + "); the values on this device are kept");
     } else if (status == 401) {
-        SayOnce("unauthorized", "the game services at " + m_baseUrl +
-                                    " do not accept this installation's account; the values on this device are kept");
+        SayOnce("unauthorized",
+                "the game services at " + m_baseUrl +
+                    " do not accept this installation's account; the values on this device are kept");
     } else {
         SayOnce("server-error", "the game services at " + m_baseUrl + " answered HTTP " +
-                                                        std::to_string(status) + " to a " + operation +
-                                                        "; the values on this device are kept");
+                                    std::to_string(status) + " to a " + operation +
+                                    "; the values on this device are kept");
     }
     return false;
 }
@@ -183,7 +188,8 @@ std::shared_ptr<CloudVariable> ServerCloud::CreateVariable(const std::string& ke
     if (found != m_variables.end())
         return found->second;
     if (!IsValidCloudKey(key))
-        SayOnce("key:" + key, "the cloud variable \"" + key + "\" has a key the server cannot keep; it stays on this device");
+        SayOnce("key:" + key, "the cloud variable \"" + key +
+                                  "\" has a key the server cannot keep; it stays on this device");
     auto variable = std::make_shared<CloudVariable>(key, policy, initial, defaultValue);
     m_variables.emplace(key, variable);
     return variable;
@@ -191,7 +197,8 @@ std::shared_ptr<CloudVariable> ServerCloud::CreateVariable(const std::string& ke
 
 bool ServerCloud::MergeReply(const std::string& body, std::vector<std::string>& changed) {
     const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("variables") || !json["variables"].is_array())
+    if (json.is_discarded() || !json.is_object() || !json.contains("variables") ||
+        !json["variables"].is_array())
         return false;
     std::vector<CloudWireVariable> incoming;
     for (const nlohmann::json& item : json["variables"]) {
@@ -248,8 +255,9 @@ void ServerCloud::Save() {
             if (refused != json.end() && refused->is_array()) {
                 for (const nlohmann::json& key : *refused) {
                     const std::string name = key.is_string() ? key.get<std::string>() : key.dump();
-                    SayOnce("refused:" + name, "the server keeps the cloud variable \"" + name +
-                                                   "\" as another type; this device's value of it is not saved");
+                    SayOnce("refused:" + name,
+                            "the server keeps the cloud variable \"" + name +
+                                "\" as another type; this device's value of it is not saved");
                     ok = false;
                 }
             }
@@ -261,7 +269,9 @@ void ServerCloud::Save() {
     });
 }
 
-void ServerCloud::Load() { LoadThen(nullptr); }
+void ServerCloud::Load() {
+    LoadThen(nullptr);
+}
 
 void ServerCloud::LoadThen(std::function<void(bool)> after) {
     if (!m_signedIn || !m_cloudSaveEnabled) {

@@ -93,12 +93,15 @@ TEST(ServeKill, RestartsConsistentWithEveryAcknowledgedSubmission) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             const nlohmann::json account = nlohmann::json::parse(create->body(), nullptr, false);
             ASSERT_TRUE(account.is_object()) << create->error();
-            const std::string pair = account["id"].get<std::string>() + ":" + account["secret"].get<std::string>();
+            const std::string pair =
+                account["id"].get<std::string>() + ":" + account["secret"].get<std::string>();
             auth = "Authorization: Basic " +
-                   Platform::Base64Encode(std::span(reinterpret_cast<const std::uint8_t*>(pair.data()), pair.size()));
+                   Platform::Base64Encode(
+                       std::span(reinterpret_cast<const std::uint8_t*>(pair.data()), pair.size()));
         }
         // Four submissions in flight at a time until a random moment, then SIGKILL mid-stream.
-        const auto deadline = Clock::now() + std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 60)(random));
+        const auto deadline =
+            Clock::now() + std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 60)(random));
         std::vector<std::unique_ptr<HttpRequest>> inFlight;
         while (Clock::now() < deadline) {
             while (inFlight.size() < 4)
@@ -124,7 +127,8 @@ TEST(ServeKill, RestartsConsistentWithEveryAcknowledgedSubmission) {
         std::string detail;
         ASSERT_TRUE(reopened->IntegrityCheck(detail)) << "after kill " << cycle << ": " << detail;
         for (const std::int64_t id : acknowledged)
-            ASSERT_TRUE(reopened->SubmissionExists(id)) << "acknowledged submission " << id << " lost at kill " << cycle;
+            ASSERT_TRUE(reopened->SubmissionExists(id))
+                << "acknowledged submission " << id << " lost at kill " << cycle;
     }
     EXPECT_GT(acknowledged.size(), static_cast<std::size_t>(kKills)); // the stream did run
     std::filesystem::remove_all(folder);

@@ -49,8 +49,9 @@ TEST_F(AccountEndpointsTest, MissingOrWrongCredentialsGet401) {
         {"another account's valid credentials", other.auth()},
         {"not Basic", "Authorization: Bearer " + mine.secret},
         {"not Base64", "Authorization: Basic %%%"},
-        {"no colon", "Authorization: Basic " + Platform::Base64Encode(std::span(
-                                                   reinterpret_cast<const std::uint8_t*>(mine.id.data()), mine.id.size()))},
+        {"no colon", "Authorization: Basic " +
+                         Platform::Base64Encode(std::span(
+                             reinterpret_cast<const std::uint8_t*>(mine.id.data()), mine.id.size()))},
     };
     for (const auto& c : cases) {
         const Reply reply = Call(url("/accounts/" + mine.id), nullptr, c.header);
@@ -70,6 +71,11 @@ TEST(ServerDatabaseOpen, AFileThatIsNotADatabaseIsRefusedAndLeftAsItIs) {
     EXPECT_NE(error.find("damaged"), std::string::npos) << error;
     EXPECT_EQ(std::filesystem::file_size(path), 8192u);
     std::filesystem::remove(path);
+
+    const auto nested =
+        std::filesystem::temp_directory_path() / ("zibber-nested-" + std::to_string(::getpid()));
+    EXPECT_NE(Zibber::Server::ServerDatabase::Open(nested / "a" / "services.db", error), nullptr) << error;
+    std::filesystem::remove_all(nested);
 }
 
 } // namespace

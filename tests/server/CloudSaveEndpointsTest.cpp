@@ -19,7 +19,9 @@ protected:
         ServerFixture::SetUp();
         m_account = NewAccount();
     }
-    Reply Save(const std::string& body) { return Post(url("/cloud/" + m_account.id), body, m_account.auth()); }
+    Reply Save(const std::string& body) {
+        return Post(url("/cloud/" + m_account.id), body, m_account.auth());
+    }
     nlohmann::json Held() {
         const Reply reply = Call(url("/cloud/" + m_account.id), nullptr, m_account.auth());
         EXPECT_EQ(reply.status, 200);
@@ -46,8 +48,9 @@ TEST_F(CloudSaveEndpointsTest, EachPolicySettlesACompetingWriteOnTheServer) {
     EXPECT_EQ(HeldValue("FASTEST"), 90);
     EXPECT_EQ(HeldValue("NAME"), "QUE=");
     // Each wins the other way, and the reply is the merged save.
-    const Reply reply = Save(Body({Variable("BEST", "float", 1, 50.0, 10), Variable("FASTEST", "int", 2, 80, 10),
-                                   Variable("NAME", "text", 0, "Qg==", 600)}));
+    const Reply reply =
+        Save(Body({Variable("BEST", "float", 1, 50.0, 10), Variable("FASTEST", "int", 2, 80, 10),
+                   Variable("NAME", "text", 0, "Qg==", 600)}));
     EXPECT_EQ(reply.json()["variables"].size(), 3u);
     EXPECT_EQ(HeldValue("BEST"), 50.0);
     EXPECT_EQ(HeldValue("FASTEST"), 80);
@@ -56,7 +59,8 @@ TEST_F(CloudSaveEndpointsTest, EachPolicySettlesACompetingWriteOnTheServer) {
 
 TEST_F(CloudSaveEndpointsTest, AVariableOfAnotherTypeIsRefusedForItsKeyOnly) {
     Save(Body({Variable("BEST", "float", 1, 30.0, 1)}));
-    const Reply reply = Save(Body({Variable("BEST", "int", 1, 99, 2), Variable("OTHER", "bool", 0, true, 2)}));
+    const Reply reply =
+        Save(Body({Variable("BEST", "int", 1, 99, 2), Variable("OTHER", "bool", 0, true, 2)}));
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.json()["refused"], nlohmann::json::array({"BEST"}));
     EXPECT_EQ(HeldValue("BEST"), 30.0);
@@ -67,9 +71,10 @@ TEST_F(CloudSaveEndpointsTest, AnotherAccountCanNeitherReadNorWriteTheSave) {
     Save(Body({Variable("BEST", "float", 1, 30.0, 1)}));
     const Account intruder = NewAccount();
     EXPECT_EQ(Call(url("/cloud/" + m_account.id), nullptr, intruder.auth()).status, 401);
-    EXPECT_EQ(Post(url("/cloud/" + m_account.id), Body({Variable("BEST", "float", 1, 99.0, 2)}), intruder.auth())
-                  .status,
-              401);
+    EXPECT_EQ(
+        Post(url("/cloud/" + m_account.id), Body({Variable("BEST", "float", 1, 99.0, 2)}), intruder.auth())
+            .status,
+        401);
     EXPECT_EQ(Post(url("/cloud/" + m_account.id), Body({Variable("BEST", "float", 1, 99.0, 2)})).status, 401);
     EXPECT_EQ(HeldValue("BEST"), 30.0);
     // The intruder's own save is empty, not the victim's.
@@ -85,11 +90,11 @@ TEST_F(CloudSaveEndpointsTest, MalformedOrOversizedBodiesGet400AndChangeNothing)
         "not json",
         "[1, 2]",
         R"({"values": []})",
-        Body({Variable("BEST", "float", 1, 1e300, 2)}),            // past a float
-        Body({Variable("BEST", "int", 1, 4294967296LL, 2)}),       // past 32 bits
+        Body({Variable("BEST", "float", 1, 1e300, 2)}),      // past a float
+        Body({Variable("BEST", "int", 1, 4294967296LL, 2)}), // past 32 bits
         Body({Variable("BEST", "text", 1, "not base64!", 2)}),
         Body({Variable("BEST", "money", 1, 1, 2)}),
-        Body({Variable("BEST", "float", 3, 99.0, 2)}),             // no such policy
+        Body({Variable("BEST", "float", 3, 99.0, 2)}), // no such policy
         Body({Variable("BAD KEY", "float", 1, 99.0, 2)}),
         Body({Variable("BEST", "float", 1, 99.0, 2), Variable("BEST", "float", 1, 98.0, 2)}),
         R"({"variables": [{"key": "BEST", "type": "float", "policy": 1, "value": 99.0}]})",

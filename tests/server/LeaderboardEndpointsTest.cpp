@@ -8,7 +8,8 @@ using namespace ServerTest;
 
 class LeaderboardEndpointsTest : public ServerFixture {
 protected:
-    Reply Submit(const Account& account, const std::string& body, const std::string& board = "SURVIVAL_TIME") {
+    Reply Submit(const Account& account, const std::string& body,
+                 const std::string& board = "SURVIVAL_TIME") {
         return Post(url("/leaderboards/" + board + "/scores"), body, account.auth());
     }
     Reply Submit(const Account& account, std::int64_t score) {
@@ -64,11 +65,14 @@ TEST_F(LeaderboardEndpointsTest, ForgedOrInvalidScoresGet400AndAreNotStored) {
         EXPECT_EQ(Submit(a, body).status, 400) << body.substr(0, 60);
     for (const std::string& board : {std::string("bad%21board"), std::string(65, 'B')})
         EXPECT_EQ(Submit(a, nlohmann::json{{"score", 5}}.dump(), board).status, 400) << board;
-    EXPECT_EQ(Call(url("/leaderboards/SURVIVAL_TIME/scores"), nullptr, a.auth()).status, 404); // GET is no submit
-    EXPECT_EQ(Post(url("/leaderboards/SURVIVAL_TIME/scores"), R"({"score": 9000})", Basic(a.id, "forged")).status,
-              401);
+    EXPECT_EQ(Call(url("/leaderboards/SURVIVAL_TIME/scores"), nullptr, a.auth()).status,
+              404); // GET is no submit
+    EXPECT_EQ(
+        Post(url("/leaderboards/SURVIVAL_TIME/scores"), R"({"score": 9000})", Basic(a.id, "forged")).status,
+        401);
     for (const char* query : {"?count=0", "?count=101", "?count=x", "?count=-1"})
-        EXPECT_EQ(Call(url(std::string("/leaderboards/SURVIVAL_TIME") + query), nullptr, a.auth()).status, 400)
+        EXPECT_EQ(Call(url(std::string("/leaderboards/SURVIVAL_TIME") + query), nullptr, a.auth()).status,
+                  400)
             << query;
 
     const nlohmann::json page = Page(a);

@@ -144,8 +144,9 @@ TEST_F(ServerCloudTest, ScoresAreSubmittedAndRankedAndInvalidOnesFailFromPoll) {
 }
 
 TEST_F(ServerCloudTest, AnAccountTheServerDoesNotKnowDoesNotSignIn) {
-    Installation forged(url(""), std::make_shared<Platform::MemoryCredentialStore>(
-                                     Platform::AccountCredentials{"0123456789abcdef0123456789abcdef", "guess"}));
+    Installation forged(url(""),
+                        std::make_shared<Platform::MemoryCredentialStore>(
+                            Platform::AccountCredentials{"0123456789abcdef0123456789abcdef", "guess"}));
     testing::internal::CaptureStderr();
     forged.SignIn();
     const std::string said = testing::internal::GetCapturedStderr();
@@ -158,8 +159,10 @@ TEST_F(ServerCloudTest, AServerVariableOfAnotherTypeIsLeftOutAndSaidOnce) {
     Installation a(url(""), NewStore());
     a.SignIn();
     const auto account = *a.store->Load();
-    const std::string intBest = nlohmann::json{
-        {"variables", {{{"key", kBest}, {"type", "int"}, {"policy", 1}, {"value", 99}, {"writtenAt", 1}}}}}.dump();
+    const std::string intBest =
+        nlohmann::json{{"variables",
+                        {{{"key", kBest}, {"type", "int"}, {"policy", 1}, {"value", 99}, {"writtenAt", 1}}}}}
+            .dump();
     ASSERT_EQ(Post(url("/cloud/" + account.id), intBest, Basic(account.id, account.secret)).status, 200);
     a.best->Write(12.5f, 10);
 
@@ -209,7 +212,8 @@ TEST(ServerCloudFailures, AServerAnswering500OrGarbageFailsOnceSaidAndKeepsTheVa
         {500, "broken", "HTTP 500"},
         {200, "<html>not the reply</html>", "not their reply"},
         {200, R"({"variables":[{"key":"CLOUD_BEST_RECORD","type":"float"}]})", "not their reply"},
-        {200, R"({"variables":[{"key":"CLOUD_BEST_RECORD","type":"float","policy":1,"value":"lots","writtenAt":1}]})",
+        {200,
+         R"({"variables":[{"key":"CLOUD_BEST_RECORD","type":"float","policy":1,"value":"lots","writtenAt":1}]})",
          "not their reply"},
     };
     for (const auto& c : cases) {
@@ -237,7 +241,8 @@ TEST(ServerCloudFailures, ASilentServerFailsTheLoadAtTheTimeOutWithoutBlockingAP
         res.set_content(R"({"id":"abc","secret":"s"})", "application/json");
     });
     silent.Silent(R"(/cloud/.*)");
-    ServerCloud cloud(silent.Start(), std::make_shared<Platform::MemoryCredentialStore>(), Platform::HttpLimits{200, 400});
+    ServerCloud cloud(silent.Start(), std::make_shared<Platform::MemoryCredentialStore>(),
+                      Platform::HttpLimits{200, 400});
     std::vector<bool> loads;
     Platform::GameServicesEvents events;
     events.onCloudLoadComplete = [&](bool ok) { loads.push_back(ok); };

@@ -33,7 +33,8 @@ inline std::string Basic(const std::string& id, const std::string& secret) {
 }
 
 // `authorization` is a whole header line or empty; a POST when `body` is given.
-inline Reply Call(const std::string& url, const std::string* body = nullptr, const std::string& authorization = {}) {
+inline Reply Call(const std::string& url, const std::string* body = nullptr,
+                  const std::string& authorization = {}) {
     Platform::HttpSend send;
     if (body != nullptr) {
         send.method = "POST";
