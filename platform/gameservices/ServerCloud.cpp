@@ -76,20 +76,17 @@ void ServerCloud::Later(std::function<void()> completion) {
 
 void ServerCloud::Send(const std::string& path, const std::string* postBody, bool authenticated,
                        std::function<void(const HttpRequest&)> finish) {
-    HttpSend send;
-    if (postBody != nullptr) {
-        send.method = "POST";
-        send.body = *postBody;
-        send.headers.emplace_back("Content-Type: application/json");
-    }
+    HttpHeaders headers;
     if (authenticated && m_account) {
         const std::string pair = m_account->id + ":" + m_account->secret;
-        send.headers.push_back(
+        headers.push_back(
             "Authorization: Basic " +
             Base64Encode(std::span(reinterpret_cast<const std::uint8_t*>(pair.data()), pair.size())));
     }
-    m_calls.push_back(
-        Call{std::make_unique<HttpRequest>(m_baseUrl + path, send, m_limits), std::move(finish)});
+    const HttpPost post{"application/json", postBody != nullptr ? *postBody : std::string()};
+    m_calls.push_back(Call{std::make_unique<HttpRequest>(
+                               m_baseUrl + path, postBody != nullptr ? &post : nullptr, headers, m_limits),
+                           std::move(finish)});
 }
 
 bool ServerCloud::Answered(const HttpRequest& request, const char* operation) {

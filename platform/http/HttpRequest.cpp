@@ -53,7 +53,7 @@ struct HttpRequest::Transfer {
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
-    std::string body; // libcurl reads the POST body from here while the transfer runs
+    std::string postBody; // libcurl reads it in place, so it lives as long as the transfer
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -67,13 +67,14 @@ struct HttpRequest::Transfer {
     }
 };
 
-HttpRequest::HttpRequest(const std::string& url, const HttpLimits& limits) : HttpRequest(url, HttpSend{}, limits) {}
+HttpRequest::HttpRequest(const std::string& url, const HttpLimits& limits)
+    : HttpRequest(url, nullptr, {}, limits) {}
 
-HttpRequest::HttpRequest(const std::string& url, const HttpSend& send, const HttpLimits& limits) {
-    if (!send.method.empty() && send.method != "GET" && send.method != "POST") {
-        Fail("method not supported: " + send.method);
-        return;
-    }
+HttpRequest::HttpRequest(const std::string& url, const HttpPost& post, const HttpLimits& limits)
+    : HttpRequest(url, &post, {}, limits) {}
+
+HttpRequest::HttpRequest(const std::string& url, const HttpPost* post, const HttpHeaders& headers,
+                         const HttpLimits& limits) {
     if (!IsValidAddress(url)) {
         Fail("address does not parse: " + url);
         return;
@@ -98,10 +99,12 @@ HttpRequest::HttpRequest(const std::string& url, const HttpSend& send, const Htt
     // No signals: the resolver would otherwise use SIGALRM for its time-out.
     curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    std::vector<std::string> lines = send.headers;
-    // An empty Expect keeps libcurl from waiting for "100 Continue" before a larger body.
-    if (send.method == "POST")
+    HttpHeaders lines = headers;
+    if (post != nullptr) {
+        lines.push_back("Content-Type: " + post->contentType);
+        // An empty Expect keeps libcurl from waiting for "100 Continue" before a larger body.
         lines.emplace_back("Expect:");
+    }
     for (const std::string& line : lines) {
         curl_slist* grown = curl_slist_append(t.headers, line.c_str());
         if (grown == nullptr) {
@@ -112,11 +115,11 @@ HttpRequest::HttpRequest(const std::string& url, const HttpSend& send, const Htt
     }
     if (t.headers != nullptr)
         curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
-    if (send.method == "POST") {
-        t.body = send.body;
+    if (post != nullptr) {
+        t.postBody = post->body;
         curl_easy_setopt(t.easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, t.body.c_str());
-        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, t.postBody.c_str());
+        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.postBody.size()));
     }
     if (curl_easy_setopt(t.easy, CURLOPT_URL, url.c_str()) != CURLE_OK) {
         Fail("address refused: " + url);

@@ -1,5 +1,5 @@
 #pragma once
-// One HTTP request (a GET, or a POST with a body) that runs without blocking: started at once, advanced by Poll() (meant to be
+// One HTTP GET (or POST) that runs without blocking: started at once, advanced by Poll() (meant to be
 // called once a frame from a routine), never waiting on the network inside a call. Always bounded
 // by a connect time-out and a total time-out, so an endpoint that drops packets or accepts and
 // stays silent ends the request as failed within seconds. libcurl stays behind this header.
@@ -17,13 +17,14 @@ struct HttpLimits {
     long totalTimeoutMs = 5000;   // for the whole exchange, connection included
 };
 
-// What a request sends beyond its address. An empty method is GET; "POST" sends `body`.
-struct HttpSend {
-    std::string method;
+// The body of a POST.
+struct HttpPost {
+    std::string contentType; // e.g. "application/json"
     std::string body;
-    // Whole header lines, e.g. "Content-Type: application/json".
-    std::vector<std::string> headers;
 };
+
+// Header lines sent with a request beyond those libcurl writes, e.g. "Authorization: Basic ...".
+using HttpHeaders = std::vector<std::string>;
 
 class HttpRequest {
 public:
@@ -35,9 +36,11 @@ public:
     // Starts a GET of `url`. A url that is not a valid address, or no libcurl handle, fails at
     // once (state Failed with the reason in error()). Redirects are not followed.
     explicit HttpRequest(const std::string& url, const HttpLimits& limits = {});
-    // Starts the request `send` describes; the same failures as a GET, and a method other than
-    // GET or POST fails at once.
-    HttpRequest(const std::string& url, const HttpSend& send, const HttpLimits& limits = {});
+    // Starts a POST of `post` to `url`, otherwise as the GET.
+    HttpRequest(const std::string& url, const HttpPost& post, const HttpLimits& limits = {});
+    // Starts a POST of `*post`, or a GET when `post` is null, sending `headers` as well.
+    HttpRequest(const std::string& url, const HttpPost* post, const HttpHeaders& headers,
+                const HttpLimits& limits = {});
     // Cancels a running request and releases its connection.
     ~HttpRequest();
     HttpRequest(const HttpRequest&) = delete;

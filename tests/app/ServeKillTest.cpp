@@ -68,10 +68,11 @@ struct ServeProcess {
 };
 
 std::unique_ptr<HttpRequest> Send(const std::string& url, const std::string& body, const std::string& auth) {
-    Platform::HttpSend send{"POST", body, {"Content-Type: application/json"}};
+    const Platform::HttpPost post{"application/json", body};
+    Platform::HttpHeaders headers;
     if (!auth.empty())
-        send.headers.push_back(auth);
-    return std::make_unique<HttpRequest>(url, send, Platform::HttpLimits{1000, 2000});
+        headers.push_back(auth);
+    return std::make_unique<HttpRequest>(url, &post, headers, Platform::HttpLimits{1000, 2000});
 }
 
 TEST(ServeKill, RestartsConsistentWithEveryAcknowledgedSubmission) {

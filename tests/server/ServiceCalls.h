@@ -35,15 +35,11 @@ inline std::string Basic(const std::string& id, const std::string& secret) {
 // `authorization` is a whole header line or empty; a POST when `body` is given.
 inline Reply Call(const std::string& url, const std::string* body = nullptr,
                   const std::string& authorization = {}) {
-    Platform::HttpSend send;
-    if (body != nullptr) {
-        send.method = "POST";
-        send.body = *body;
-        send.headers.emplace_back("Content-Type: application/json");
-    }
+    const Platform::HttpPost post{"application/json", body != nullptr ? *body : std::string()};
+    Platform::HttpHeaders headers;
     if (!authorization.empty())
-        send.headers.push_back(authorization);
-    Platform::HttpRequest request(url, send);
+        headers.push_back(authorization);
+    Platform::HttpRequest request(url, body != nullptr ? &post : nullptr, headers);
     while (request.Poll() == Platform::HttpRequest::State::Running)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     return Reply{request.status(), request.body()};
