@@ -143,7 +143,8 @@ bool LineFileWriter::EnsureOpen() {
     std::error_code ignored;
     if (m_desc.path.has_parent_path())
         std::filesystem::create_directories(m_desc.path.parent_path(), ignored);
-    const int fd = ::open(m_desc.path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // Read as well: a tail a crash cut short is found by reading back from the end.
+    const int fd = ::open(m_desc.path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
         Fail("cannot be opened", errno);
         return false;

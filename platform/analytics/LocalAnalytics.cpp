@@ -60,6 +60,16 @@ void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
 }
 
+// Ends an event's line with its one parameter, whose value `appendValue` writes.
+template <class AppendValue>
+void EndWithParameter(std::string& line, std::string_view parameterName, AppendValue appendValue) {
+    line += ",\"parameters\":{";
+    AppendQuoted(line, parameterName);
+    line += ':';
+    appendValue(line);
+    line += "}}";
+}
+
 } // namespace
 
 std::size_t JsonEscapedSize(std::string_view text) {
@@ -159,11 +169,7 @@ void LocalAnalytics::LogEvent(std::string_view name) {
 
 void LocalAnalytics::LogEvent(std::string_view name, std::string_view parameterName, std::int64_t value) {
     std::string line = BeginLine("event", name, 20 + JsonEscapedSize(parameterName) + kNumberRoom);
-    line += ",\"parameters\":{";
-    AppendQuoted(line, parameterName);
-    line += ':';
-    AppendNumber(line, value);
-    line += "}}";
+    EndWithParameter(line, parameterName, [value](std::string& out) { AppendNumber(out, value); });
     Push(std::move(line));
 }
 
@@ -173,21 +179,13 @@ void LocalAnalytics::LogEvent(std::string_view name, std::string_view parameterN
 
 void LocalAnalytics::LogEvent(std::string_view name, std::string_view parameterName, std::string_view value) {
     std::string line = BeginLine("event", name, 24 + JsonEscapedSize(parameterName) + JsonEscapedSize(value));
-    line += ",\"parameters\":{";
-    AppendQuoted(line, parameterName);
-    line += ':';
-    AppendQuoted(line, value);
-    line += "}}";
+    EndWithParameter(line, parameterName, [value](std::string& out) { AppendQuoted(out, value); });
     Push(std::move(line));
 }
 
 void LocalAnalytics::LogEvent(std::string_view name, std::string_view parameterName, double value) {
     std::string line = BeginLine("event", name, 20 + JsonEscapedSize(parameterName) + kNumberRoom);
-    line += ",\"parameters\":{";
-    AppendQuoted(line, parameterName);
-    line += ':';
-    AppendDouble(line, value);
-    line += "}}";
+    EndWithParameter(line, parameterName, [value](std::string& out) { AppendDouble(out, value); });
     Push(std::move(line));
 }
 
