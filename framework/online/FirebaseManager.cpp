@@ -49,7 +49,7 @@ Statics& State() {
 
 std::shared_ptr<Platform::AnalyticsSdk> MakeLocalSdk() {
     Platform::LocalAnalyticsDesc desc;
-    desc.path = Engine::Application::persistentDataPath() / "analytics.jsonl";
+    desc.path = FirebaseManager::LocalAnalyticsPath();
     return std::make_shared<Platform::LocalAnalytics>(std::move(desc));
 }
 
@@ -69,6 +69,10 @@ Platform::AnalyticsSdk* FirebaseManager::baseInstance() {
     if (instance == nullptr && !s.initializing.load(std::memory_order_acquire))
         InitFirebase();
     return s.instance.load(std::memory_order_acquire);
+}
+
+std::filesystem::path FirebaseManager::LocalAnalyticsPath() {
+    return Engine::Application::persistentDataPath() / "analytics.jsonl";
 }
 
 Platform::AnalyticsSdk& FirebaseManager::sdk() {

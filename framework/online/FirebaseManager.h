@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -47,6 +48,8 @@ public:
     static void SetSdk(std::shared_ptr<Platform::AnalyticsSdk> sdk);
     // The SDK in use, made on first use. Transient.
     static Platform::AnalyticsSdk& sdk();
+    // The local SDK's events file: "analytics.jsonl" in the data folder.
+    static std::filesystem::path LocalAnalyticsPath();
 
     // Observer of isInitialized: on true calls OnInitialized().
     void OnInitializeState(bool bInitialized);

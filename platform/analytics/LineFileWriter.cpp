@@ -15,8 +15,10 @@ namespace Platform {
 
 namespace {
 
-// A wake-up missed between the writer's check and its wait costs at most this long.
-constexpr auto kIdleWait = std::chrono::milliseconds(50);
+// How long queued lines may wait for the writer. A producer wakes it sooner only when the queue
+// is half full: waking a thread is a system call, and the woken writer may take the producer's
+// processor, so a frame that logs an event would otherwise wait for it.
+constexpr auto kBatchWait = std::chrono::milliseconds(100);
 
 } // namespace
 
@@ -49,6 +51,8 @@ bool LineFileWriter::Push(std::string&& line) {
         }
         m_slots[head % m_slots.size()] = std::move(line);
         m_head.store(head + 1, std::memory_order_release);
+        if (head + 1 - m_tail.load(std::memory_order_acquire) < (m_slots.size() + 1) / 2)
+            return true;
     }
     if (!m_signalled.exchange(true, std::memory_order_acq_rel))
         m_wake.notify_one();
@@ -84,7 +88,7 @@ void LineFileWriter::Run() {
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(m_wakeLock);
-            m_wake.wait_for(lock, kIdleWait, [this] {
+            m_wake.wait_for(lock, kBatchWait, [this] {
                 return m_signalled.load(std::memory_order_acquire) || m_stop.load(std::memory_order_acquire);
             });
         }
@@ -109,7 +113,8 @@ void LineFileWriter::WriteBatch(std::vector<std::string>& batch) {
         m_dropped.fetch_add(batch.size(), std::memory_order_relaxed);
         return;
     }
-    std::string bytes;
+    std::string& bytes = m_bytes; // kept between batches, so a steady writer does not allocate
+    bytes.clear();
     std::size_t lines = 0;
     const auto writeOut = [&] {
         if (lines == 0)

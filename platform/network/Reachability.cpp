@@ -1,13 +1,11 @@
 #include "platform/network/Reachability.h"
 
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <cstring>
 
 namespace Platform {
 
@@ -15,64 +13,62 @@ namespace {
 
 constexpr unsigned long kRouteUp = 0x1; // RTF_UP
 
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> fields;
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The field numbered `index` (from 0) of a line of blank-separated fields; empty when it has fewer.
+std::string_view Field(std::string_view line, std::size_t index) {
     std::size_t start = 0;
-    while (start < line.size()) {
-        while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
+    for (std::size_t field = 0;; ++field) {
+        while (start < line.size() && IsBlank(line[start]))
             ++start;
         std::size_t end = start;
-        while (end < line.size() && line[end] != ' ' && line[end] != '\t')
+        while (end < line.size() && !IsBlank(line[end]))
             ++end;
-        if (end > start)
-            fields.push_back(line.substr(start, end - start));
+        if (start == end || field == index)
+            return line.substr(start, end - start);
         start = end;
     }
-    return fields;
 }
 
 unsigned long Hex(std::string_view text) {
-    const std::string copy(text);
-    return std::strtoul(copy.c_str(), nullptr, 16);
+    unsigned long value = 0;
+    for (const char c : text) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                       : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0)
+            return 0;
+        value = value * 16 + static_cast<unsigned long>(digit);
+    }
+    return value;
 }
 
-// Visits each line's (destination, interface, flags) of a route table; `header` lines are skipped
-// first.
+// Visits each line's (destination, interface, flags) of a route table; `header` lines are skipped.
 template <class Visit>
 void ForEachRoute(std::string_view table, int header, std::size_t destinationField, std::size_t nameField,
                   std::size_t flagsField, Visit visit) {
     std::size_t start = 0;
-    int line = 0;
-    while (start < table.size()) {
+    for (int line = 0; start < table.size(); ++line) {
         std::size_t end = table.find('\n', start);
         if (end == std::string_view::npos)
             end = table.size();
-        if (line++ >= header) {
-            const std::vector<std::string_view> fields = Fields(table.substr(start, end - start));
-            if (fields.size() > std::max({destinationField, nameField, flagsField}))
-                visit(fields[destinationField], fields[nameField], Hex(fields[flagsField]));
-        }
+        const std::string_view text = table.substr(start, end - start);
+        const std::string_view name = Field(text, nameField);
+        if (line >= header && !name.empty() && !Field(text, flagsField).empty())
+            visit(Field(text, destinationField), name, Hex(Field(text, flagsField)));
         start = end + 1;
     }
 }
 
-std::string ReadText(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return in ? std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()) : std::string();
-}
-
-std::set<std::string> RunningInterfaces() {
-    std::set<std::string> names;
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0)
-        return names;
-    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
-        const unsigned int flags = entry->ifa_flags;
-        if (entry->ifa_name != nullptr && (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK))
-            names.insert(entry->ifa_name);
-    }
-    ::freeifaddrs(list);
-    return names;
+// Reads a whole (small) file into `out`, reusing its storage; empty when it cannot be read.
+void ReadInto(const char* path, std::string& out) {
+    out.clear();
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    char chunk[4096];
+    for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;)
+        out.append(chunk, static_cast<std::size_t>(got));
+    ::close(fd);
 }
 
 } // namespace
@@ -85,14 +81,13 @@ bool IsCarrierInterface(std::string_view name) {
 }
 
 NETWORK_REACHABILITY ReachabilityFromRoutes(std::string_view ipv4Routes, std::string_view ipv6Routes,
-                                            const std::set<std::string>& runningInterfaces) {
+                                            const std::function<bool(std::string_view)>& isRunning) {
     NETWORK_REACHABILITY best = NETWORK_REACHABILITY::NOT_REACHABLE;
     const auto visit = [&](std::string_view destination, std::string_view name, unsigned long flags) {
-        if (!(flags & kRouteUp) || name == "lo" || runningInterfaces.count(std::string(name)) == 0)
+        if (!(flags & kRouteUp) || name == "lo" || !isRunning(name))
             return;
         // Link-local and multicast routes come with any interface that is up, cable or not.
-        if (destination.substr(0, 4) == "fe80" || destination.substr(0, 2) == "ff" ||
-            destination == "0000FEA9")
+        if (destination.substr(0, 4) == "fe80" || destination.substr(0, 2) == "ff" || destination == "0000FEA9")
             return;
         if (!IsCarrierInterface(name))
             best = NETWORK_REACHABILITY::REACHABLE_VIA_LOCAL_AREA_NETWORK;
@@ -107,8 +102,26 @@ NETWORK_REACHABILITY ReachabilityFromRoutes(std::string_view ipv4Routes, std::st
 }
 
 NETWORK_REACHABILITY ReadDeviceReachability() {
-    return ReachabilityFromRoutes(ReadText("/proc/net/route"), ReadText("/proc/net/ipv6_route"),
-                                  RunningInterfaces());
+    static std::string ipv4;
+    static std::string ipv6;
+    ReadInto("/proc/net/route", ipv4);
+    ReadInto("/proc/net/ipv6_route", ipv6);
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        list = nullptr;
+    const auto isRunning = [list](std::string_view name) {
+        for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+            const unsigned int flags = entry->ifa_flags;
+            if (entry->ifa_name != nullptr && name == entry->ifa_name && (flags & IFF_UP) && (flags & IFF_RUNNING) &&
+                !(flags & IFF_LOOPBACK))
+                return true;
+        }
+        return false;
+    };
+    const NETWORK_REACHABILITY result = ReachabilityFromRoutes(ipv4, ipv6, isRunning);
+    if (list != nullptr)
+        ::freeifaddrs(list);
+    return result;
 }
 
 } // namespace Platform

@@ -4,7 +4,7 @@
 // from /proc/net/route and /proc/net/ipv6_route). A mobile-data interface (wwan, rmnet, ppp,
 // ccmni) counts as the carrier's network, any other as a local area network.
 
-#include <set>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,16 +17,18 @@ enum class NETWORK_REACHABILITY {
     REACHABLE_VIA_LOCAL_AREA_NETWORK = 2,
 };
 
-// Reads the device's reachability now. Cheap (two small kernel tables); never blocks on a network.
+// Reads the device's reachability now: two small kernel tables and the interface list, never a
+// network. Polled often, so it keeps its read buffers: after the first call it allocates nothing
+// while the tables keep their size. Main thread only.
 NETWORK_REACHABILITY ReadDeviceReachability();
 
 // The reachability that these kernel tables give: `ipv4Routes` and `ipv6Routes` as the texts of
-// /proc/net/route and /proc/net/ipv6_route, `runningInterfaces` the names of the non-loopback
-// interfaces that are up and running. A route counts when it is up (flag 0x1) on a running
+// /proc/net/route and /proc/net/ipv6_route; `isRunning(name)` tells whether a non-loopback
+// interface of that name is up and running. A route counts when it is up (flag 0x1) on a running
 // interface other than "lo" and leads beyond the link (link-local and multicast routes come with
 // any interface that is up); a local network wins over mobile data.
 NETWORK_REACHABILITY ReachabilityFromRoutes(std::string_view ipv4Routes, std::string_view ipv6Routes,
-                                            const std::set<std::string>& runningInterfaces);
+                                            const std::function<bool(std::string_view)>& isRunning);
 
 // Whether an interface of this name is a mobile-data one.
 bool IsCarrierInterface(std::string_view name);

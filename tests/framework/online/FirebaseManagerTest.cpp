@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -222,8 +223,9 @@ protected:
 };
 
 TEST_F(FirebaseManagerTest, ThreadSafeReadinessFromTheSdksThreadReachesObserversOnTheMainThread) {
+    const char* data = std::getenv("ZIBBER_DATA_DIR"); // a run by hand writes to the temporary folder
     const std::filesystem::path path =
-        std::filesystem::path(std::getenv("ZIBBER_DATA_DIR") ? std::getenv("ZIBBER_DATA_DIR") : "data") /
+        (data != nullptr ? std::filesystem::path(data) : std::filesystem::temp_directory_path()) /
         "online-readiness.jsonl";
     std::filesystem::remove(path);
     Platform::LocalAnalyticsDesc desc;

@@ -167,10 +167,12 @@ TEST(LineFileWriterThreadSafe, AKilledWriterLeavesOnlyWholeLines) {
     const auto folder = FreshFolder();
     for (int round = 0; round < 5; ++round) {
         const auto path = folder / ("round" + std::to_string(round));
+        LineFileWriterDesc desc = DescFor(path);
+        desc.maxBytes = std::uintmax_t{1} << 40; // one file, so every line is checked in order
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            LineFileWriter writer(DescFor(path));
+            LineFileWriter writer(desc);
             for (int i = 0;; ++i)
                 if (!writer.Push(Line(i)))
                     std::this_thread::sleep_for(std::chrono::microseconds(50));
@@ -184,7 +186,7 @@ TEST(LineFileWriterThreadSafe, AKilledWriterLeavesOnlyWholeLines) {
         for (std::size_t i = 0; i < lines.size(); ++i)
             ASSERT_EQ(lines[i], Line(static_cast<int>(i))) << "round " << round;
         {
-            LineFileWriter writer(DescFor(path));
+            LineFileWriter writer(desc);
             writer.Push("after");
         }
         std::vector<std::string> expected = lines;

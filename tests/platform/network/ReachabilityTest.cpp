@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace {
 
 using Platform::NETWORK_REACHABILITY;
@@ -57,8 +60,10 @@ TEST(ReachabilityTest, ReadsTheRouteTables) {
         {"an IPv6 default route", "", Ipv6Route("00000000000000000000000000000000", "00000003", "eth0"), {"eth0"},
          NETWORK_REACHABILITY::REACHABLE_VIA_LOCAL_AREA_NETWORK},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReachabilityFromRoutes(c.ipv4, c.ipv6, c.running), c.expected) << c.what;
+    for (const Case& c : cases) {
+        const auto isRunning = [&c](std::string_view name) { return c.running.count(std::string(name)) > 0; };
+        EXPECT_EQ(ReachabilityFromRoutes(c.ipv4, c.ipv6, isRunning), c.expected) << c.what;
+    }
 }
 
 } // namespace
