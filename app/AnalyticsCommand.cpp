@@ -69,8 +69,10 @@ int RunAnalytics(const AnalyticsOptions& options) {
         Platform::AnalyticsFileContents contents = Platform::ReadAnalyticsFile(file);
         found += contents.filesRead;
         if (contents.truncatedLines > 0)
-            std::fprintf(stderr, "zibber: %s: its last line was cut short (the game stopped while writing it); "
-                                 "skipped\n", file.c_str());
+            std::fprintf(stderr,
+                         "zibber: %s: its last line was cut short (the game stopped while writing it); "
+                         "skipped\n",
+                         file.c_str());
         if (contents.badLines > 0)
             std::fprintf(stderr, "zibber: %s: %zu lines are not analytics records; skipped\n", file.c_str(),
                          contents.badLines);
@@ -90,12 +92,13 @@ int RunAnalytics(const AnalyticsOptions& options) {
 
 CommandEntry DeclareAnalytics(CLI::App& parent) {
     auto options = std::make_shared<AnalyticsOptions>();
-    CLI::App* command =
-        parent.add_subcommand("analytics", "Count the events in the local analytics file, or show the funnel");
+    CLI::App* command = parent.add_subcommand(
+        "analytics", "Count the events in the local analytics file, or show the funnel");
     command->add_flag("--funnel", options->funnel,
                       "How many installations reached each step of the game's funnel, step by step");
-    command->add_option("--file", options->files,
-                        "An analytics file to read instead of the data folder's (repeat for several installations)");
+    command->add_option(
+        "--file", options->files,
+        "An analytics file to read instead of the data folder's (repeat for several installations)");
     return {command, [options] { return RunAnalytics(*options); }};
 }
 

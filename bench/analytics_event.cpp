@@ -52,8 +52,9 @@ template <class Log> void RunLogging(benchmark::State& state, Log log, std::chro
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         log();
-        took.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
-                           .count());
+        took.push_back(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+                .count());
         if (gap.count() > 0) {
             state.PauseTiming();
             const auto until = std::chrono::steady_clock::now() + gap;
@@ -69,7 +70,8 @@ template <class Log> void RunLogging(benchmark::State& state, Log log, std::chro
     // percentiles show what a call costs otherwise.
     std::sort(took.begin(), took.end());
     const auto percentile = [&took](double p) {
-        return took.empty() ? 0.0 : static_cast<double>(took[static_cast<std::size_t>(p * (took.size() - 1))]);
+        return took.empty() ? 0.0
+                            : static_cast<double>(took[static_cast<std::size_t>(p * (took.size() - 1))]);
     };
     state.counters["p50_ns"] = percentile(0.5);
     state.counters["p99_ns"] = percentile(0.99);
@@ -91,8 +93,11 @@ void BM_LogEventWithNumber(benchmark::State& state) {
 BENCHMARK(BM_LogEventWithNumber)->Iterations(1000000);
 
 void BM_LogEventWithParameters(benchmark::State& state) {
-    const std::vector<Platform::AnalyticsParameter> parameters{{"RewardType", "Coin"}, {"ButtonName", "Result"}};
-    RunLogging(state, [&parameters] { FirebaseManager::Analytics::LogEvent("RewardVideo_StartedPlay", parameters); });
+    const std::vector<Platform::AnalyticsParameter> parameters{{"RewardType", "Coin"},
+                                                               {"ButtonName", "Result"}};
+    RunLogging(state, [&parameters] {
+        FirebaseManager::Analytics::LogEvent("RewardVideo_StartedPlay", parameters);
+    });
 }
 BENCHMARK(BM_LogEventWithParameters)->Iterations(1000000);
 

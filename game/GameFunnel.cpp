@@ -34,14 +34,16 @@ void GameFunnel::Start() {
     RegisterSteps();
     PlayManager::onPlayStarted().Add(Tolvan::EventEx::Bind<&GameFunnel::OnPlayStarted>(this));
     PlayManager::onPlayResult().Add(Tolvan::EventEx::Bind<&GameFunnel::OnPlayResult>(this));
-    Tolvan::FirebaseManager::isInitialized().AddObserver(Tolvan::EventEx::Bind<&GameFunnel::OnServiceReady>(this));
+    Tolvan::FirebaseManager::isInitialized().AddObserver(
+        Tolvan::EventEx::Bind<&GameFunnel::OnServiceReady>(this));
     Reach(FUNNEL_STEP::LOBBY); // the lobby opens at start
 }
 
 void GameFunnel::OnDestroy() {
     PlayManager::onPlayStarted().Delete(Tolvan::EventEx::Bind<&GameFunnel::OnPlayStarted>(this));
     PlayManager::onPlayResult().Delete(Tolvan::EventEx::Bind<&GameFunnel::OnPlayResult>(this));
-    Tolvan::FirebaseManager::isInitialized().DelObserver(Tolvan::EventEx::Bind<&GameFunnel::OnServiceReady>(this));
+    Tolvan::FirebaseManager::isInitialized().DelObserver(
+        Tolvan::EventEx::Bind<&GameFunnel::OnServiceReady>(this));
 }
 
 void GameFunnel::Update() {

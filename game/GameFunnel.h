@@ -15,11 +15,11 @@ namespace Zibber {
 
 // The funnel's steps; the numbers are stable.
 enum class FUNNEL_STEP : int {
-    LOBBY = 1,            // the lobby was shown
-    FIRST_RUN = 2,        // a run started
-    FIRST_RESULT = 3,     // a run ended with its result
-    SECOND_RUN = 4,       // a run started after a result
-    SURVIVED_30S = 5,     // a run lasted 30 seconds
+    LOBBY = 1,        // the lobby was shown
+    FIRST_RUN = 2,    // a run started
+    FIRST_RESULT = 3, // a run ended with its result
+    SECOND_RUN = 4,   // a run started after a result
+    SURVIVED_30S = 5, // a run lasted 30 seconds
 };
 
 class GameFunnel : public Tolvan::CachedBehaviour {

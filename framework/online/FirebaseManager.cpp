@@ -94,7 +94,8 @@ void FirebaseManager::SetSdk(std::shared_ptr<Platform::AnalyticsSdk> newSdk) {
 void FirebaseManager::InitFirebase() {
     DebugEmpty::Log("FirebaseManager.InitFirebase() - start");
     Statics& s = State();
-    if (s.instance.load(std::memory_order_acquire) != nullptr || s.initializing.load(std::memory_order_acquire))
+    if (s.instance.load(std::memory_order_acquire) != nullptr ||
+        s.initializing.load(std::memory_order_acquire))
         return;
     s.initializing.store(true, std::memory_order_release);
     Platform::AnalyticsSdk* service = &sdk();
@@ -187,8 +188,8 @@ const std::vector<StepInfo>& FirebaseManager::Funnel::stepInfos() {
 void FirebaseManager::Funnel::AddStep(StepInfo step) {
     std::vector<StepInfo>& steps = State().steps;
     if (std::find(steps.begin(), steps.end(), step) != steps.end()) {
-        DebugEmpty::LogError(
-            FormatIndexed("FirebaseManager.Funnel.AddStep({0}) is failed! - already exist step", step.name()));
+        DebugEmpty::LogError(FormatIndexed(
+            "FirebaseManager.Funnel.AddStep({0}) is failed! - already exist step", step.name()));
         return;
     }
     steps.push_back(std::move(step));

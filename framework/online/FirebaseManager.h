@@ -60,14 +60,19 @@ public:
         // start begins when none is running).
         static void SetUserProperty(std::string_view argName, std::string_view argProperty);
         static void LogEvent(std::string_view name);
-        static void LogEvent(std::string_view name, std::string_view parameterName, std::int64_t parameterValue);
-        static void LogEvent(std::string_view name, std::string_view parameterName, std::int32_t parameterValue);
-        static void LogEvent(std::string_view name, std::string_view parameterName, std::string_view parameterValue);
-        static void LogEvent(std::string_view name, std::string_view parameterName, const char* parameterValue) {
+        static void LogEvent(std::string_view name, std::string_view parameterName,
+                             std::int64_t parameterValue);
+        static void LogEvent(std::string_view name, std::string_view parameterName,
+                             std::int32_t parameterValue);
+        static void LogEvent(std::string_view name, std::string_view parameterName,
+                             std::string_view parameterValue);
+        static void LogEvent(std::string_view name, std::string_view parameterName,
+                             const char* parameterValue) {
             LogEvent(name, parameterName, std::string_view(parameterValue));
         }
         static void LogEvent(std::string_view name, std::string_view parameterName, double parameterValue);
-        static void LogEvent(std::string_view name, const std::vector<Platform::AnalyticsParameter>& parameters);
+        static void LogEvent(std::string_view name,
+                             const std::vector<Platform::AnalyticsParameter>& parameters);
     };
 
     // Numbered steps whose events are each logged once per installation, in order, however far
@@ -102,8 +107,7 @@ public:
 
         // AddStep for every value given, in the enumeration's value order; each step is numbered
         // by the value and named by the text given with it (C++ enumerations carry no names).
-        template <class E>
-        static void AddSteps(std::initializer_list<std::pair<E, const char*>> values) {
+        template <class E> static void AddSteps(std::initializer_list<std::pair<E, const char*>> values) {
             std::vector<StepInfo> steps;
             for (const auto& [value, name] : values)
                 steps.emplace_back(static_cast<int>(value), name);

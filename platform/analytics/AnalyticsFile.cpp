@@ -97,7 +97,8 @@ std::vector<FunnelStepCount> CountFunnel(const std::vector<AnalyticsRecord>& rec
         const auto ratio = [&step](std::size_t before) {
             return before > 0 ? static_cast<double>(step.installations) / static_cast<double>(before) : 0.0;
         };
-        step.ofPrevious = counts.empty() ? (step.installations > 0 ? 1.0 : 0.0) : ratio(counts.back().installations);
+        step.ofPrevious =
+            counts.empty() ? (step.installations > 0 ? 1.0 : 0.0) : ratio(counts.back().installations);
         step.ofFirst = counts.empty() ? step.ofPrevious : ratio(counts.front().installations);
         counts.push_back(step);
     }

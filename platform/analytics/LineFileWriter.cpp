@@ -23,7 +23,8 @@ constexpr auto kBatchWait = std::chrono::milliseconds(100);
 } // namespace
 
 LineFileWriter::LineFileWriter(LineFileWriterDesc desc)
-    : m_desc(std::move(desc)), m_slots(m_desc.capacity > 0 ? m_desc.capacity : 1), m_thread([this] { Run(); }) {}
+    : m_desc(std::move(desc)), m_slots(m_desc.capacity > 0 ? m_desc.capacity : 1),
+      m_thread([this] { Run(); }) {}
 
 LineFileWriter::~LineFileWriter() {
     m_stop.store(true, std::memory_order_release);
@@ -175,7 +176,8 @@ bool LineFileWriter::TrimPartialLine(int fd) {
     off_t end = info.st_size;
     bool last = true;
     while (end > 0) {
-        const off_t start = end > static_cast<off_t>(sizeof buffer) ? end - static_cast<off_t>(sizeof buffer) : 0;
+        const off_t start =
+            end > static_cast<off_t>(sizeof buffer) ? end - static_cast<off_t>(sizeof buffer) : 0;
         const ssize_t got = ::pread(fd, buffer, static_cast<std::size_t>(end - start), start);
         if (got != end - start)
             return false;
@@ -225,8 +227,8 @@ void LineFileWriter::Fail(const char* what, int error) {
     if (m_told)
         return;
     m_told = true;
-    const std::string line = "analytics file " + m_desc.path.string() + " " + what + " (" + std::strerror(error) +
-                             "); its events are dropped and the game goes on";
+    const std::string line = "analytics file " + m_desc.path.string() + " " + what + " (" +
+                             std::strerror(error) + "); its events are dropped and the game goes on";
     if (m_desc.onProblem)
         m_desc.onProblem(line);
     else

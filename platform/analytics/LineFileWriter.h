@@ -1,11 +1,11 @@
 #pragma once
 // Appends lines of text to a file from a thread of its own, so that the thread that hands a line
 // over never waits for the disk, nor wakes the writer (lines are written within a tenth of a
-// second, at once when the queue is half full). A line is queued whole and written whole: after a crash the file
-// ends at a line feed, or at most its last line is cut short, and reopening the file cuts such a
-// tail off before anything is appended. Past a size the file is renamed to "<file>.1" (replacing
-// the one before) and a new one begun. A file that cannot be written (no folder, read-only, disk
-// full) drops its lines, and the first such failure is said once.
+// second, at once when the queue is half full). A line is queued whole and written whole: after a crash the
+// file ends at a line feed, or at most its last line is cut short, and reopening the file cuts such a tail
+// off before anything is appended. Past a size the file is renamed to "<file>.1" (replacing the one before)
+// and a new one begun. A file that cannot be written (no folder, read-only, disk full) drops its lines, and
+// the first such failure is said once.
 
 #include <atomic>
 #include <condition_variable>

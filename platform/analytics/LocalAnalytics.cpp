@@ -11,20 +11,29 @@ namespace Platform {
 
 const char* DependencyStatusText(DependencyStatus status) {
     switch (status) {
-    case DependencyStatus::AVAILABLE: return "Available";
-    case DependencyStatus::UNAVAILABLE_DISABLED: return "UnavailableDisabled";
-    case DependencyStatus::UNAVAILABLE_INVALID: return "UnavailableInvalid";
-    case DependencyStatus::UNAVAILABLE_MISSING: return "UnavailableMissing";
-    case DependencyStatus::UNAVAILABLE_PERMISSION: return "UnavailablePermission";
-    case DependencyStatus::UNAVAILABLE_UPDATING: return "UnavailableUpdating";
-    case DependencyStatus::UNAVAILABLE_OTHER: break;
+    case DependencyStatus::AVAILABLE:
+        return "Available";
+    case DependencyStatus::UNAVAILABLE_DISABLED:
+        return "UnavailableDisabled";
+    case DependencyStatus::UNAVAILABLE_INVALID:
+        return "UnavailableInvalid";
+    case DependencyStatus::UNAVAILABLE_MISSING:
+        return "UnavailableMissing";
+    case DependencyStatus::UNAVAILABLE_PERMISSION:
+        return "UnavailablePermission";
+    case DependencyStatus::UNAVAILABLE_UPDATING:
+        return "UnavailableUpdating";
+    case DependencyStatus::UNAVAILABLE_OTHER:
+        break;
     }
     return "UnavailableOther";
 }
 
 namespace {
 
-bool NeedsEscape(unsigned char c) { return c == '"' || c == '\\' || c < 0x20; }
+bool NeedsEscape(unsigned char c) {
+    return c == '"' || c == '\\' || c < 0x20;
+}
 
 LineFileWriterDesc WriterDesc(const LocalAnalyticsDesc& desc) {
     LineFileWriterDesc writer;
@@ -89,11 +98,21 @@ void AppendJsonEscaped(std::string& out, std::string_view text) {
         }
         out += '\\';
         switch (c) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '\n': out += 'n'; break;
-        case '\t': out += 't'; break;
-        case '\r': out += 'r'; break;
+        case '"':
+            out += '"';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        case '\n':
+            out += 'n';
+            break;
+        case '\t':
+            out += 't';
+            break;
+        case '\r':
+            out += 'r';
+            break;
         default: {
             static const char hex[] = "0123456789abcdef";
             out += "u00";

@@ -13,7 +13,9 @@ namespace {
 
 constexpr unsigned long kRouteUp = 0x1; // RTF_UP
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // The field numbered `index` (from 0) of a line of blank-separated fields; empty when it has fewer.
 std::string_view Field(std::string_view line, std::size_t index) {
@@ -33,8 +35,10 @@ std::string_view Field(std::string_view line, std::size_t index) {
 unsigned long Hex(std::string_view text) {
     unsigned long value = 0;
     for (const char c : text) {
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                       : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
         if (digit < 0)
             return 0;
         value = value * 16 + static_cast<unsigned long>(digit);
@@ -87,7 +91,8 @@ NETWORK_REACHABILITY ReachabilityFromRoutes(std::string_view ipv4Routes, std::st
         if (!(flags & kRouteUp) || name == "lo" || !isRunning(name))
             return;
         // Link-local and multicast routes come with any interface that is up, cable or not.
-        if (destination.substr(0, 4) == "fe80" || destination.substr(0, 2) == "ff" || destination == "0000FEA9")
+        if (destination.substr(0, 4) == "fe80" || destination.substr(0, 2) == "ff" ||
+            destination == "0000FEA9")
             return;
         if (!IsCarrierInterface(name))
             best = NETWORK_REACHABILITY::REACHABLE_VIA_LOCAL_AREA_NETWORK;
@@ -112,8 +117,8 @@ NETWORK_REACHABILITY ReadDeviceReachability() {
     const auto isRunning = [list](std::string_view name) {
         for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
             const unsigned int flags = entry->ifa_flags;
-            if (entry->ifa_name != nullptr && name == entry->ifa_name && (flags & IFF_UP) && (flags & IFF_RUNNING) &&
-                !(flags & IFF_LOOPBACK))
+            if (entry->ifa_name != nullptr && name == entry->ifa_name && (flags & IFF_UP) &&
+                (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK))
                 return true;
         }
         return false;

@@ -86,8 +86,9 @@ TEST_F(GameFunnelTest, AFirstRunOfThirtySecondsLogsEveryStepBeforeItInOrderOnce)
     PlayManager::ReqExitPlay();
     PlayManager::ReqStartPlay();
     Frames(2);
-    EXPECT_EQ(Logged(), (std::vector<std::string>{"FUNNEL_01_LOBBY", "FUNNEL_02_FIRST_RUN", "FUNNEL_03_FIRST_RESULT",
-                                                  "FUNNEL_04_SECOND_RUN", "FUNNEL_05_SURVIVED_30S"}));
+    EXPECT_EQ(Logged(),
+              (std::vector<std::string>{"FUNNEL_01_LOBBY", "FUNNEL_02_FIRST_RUN", "FUNNEL_03_FIRST_RESULT",
+                                        "FUNNEL_04_SECOND_RUN", "FUNNEL_05_SURVIVED_30S"}));
 }
 
 TEST_F(GameFunnelTest, ThreadSafeStepsReachedWhileTheServiceStartsAreLoggedOnceItIsReady) {
@@ -105,8 +106,8 @@ TEST_F(GameFunnelTest, ThreadSafeStepsReachedWhileTheServiceStartsAreLoggedOnceI
     PlayManager::ReqResultPlay();
     PlayManager::ReqExitPlay();
     PlayManager::ReqStartPlay();
-    EXPECT_EQ(Logged(), (std::vector<std::string>{"FUNNEL_01_LOBBY", "FUNNEL_02_FIRST_RUN", "FUNNEL_03_FIRST_RESULT",
-                                                  "FUNNEL_04_SECOND_RUN"}));
+    EXPECT_EQ(Logged(), (std::vector<std::string>{"FUNNEL_01_LOBBY", "FUNNEL_02_FIRST_RUN",
+                                                  "FUNNEL_03_FIRST_RESULT", "FUNNEL_04_SECOND_RUN"}));
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 namespace Tolvan {
 
 Engine::Rect FrameRateDisplayOption::GetRect() {
-    return {0.0f, 0.0f, static_cast<float>(Engine::Screen::width()), static_cast<float>(Engine::Screen::height())};
+    return {0.0f, 0.0f, static_cast<float>(Engine::Screen::width()),
+            static_cast<float>(Engine::Screen::height())};
 }
 
 FrameRateLabelStyle FrameRateDisplayOption::GetStyle(Engine::UI::TextAnchor textAnchor, int fontSize,

@@ -26,8 +26,8 @@ public:
     int m_iFontSize = 100;
     Engine::Color m_color = Engine::Color::red();
     std::string m_format = "0.# fps";
-    std::optional<Engine::Rect> m_rect;             // the whole screen, taken at the first display
-    std::optional<FrameRateLabelStyle> m_style;     // built at the first display
+    std::optional<Engine::Rect> m_rect;         // the whole screen, taken at the first display
+    std::optional<FrameRateLabelStyle> m_style; // built at the first display
 
     // Draws `fps` by m_format for this frame. Allocates only at the first display.
     void DisplayFps(float fps);

@@ -58,8 +58,8 @@ void FrameRateManager::ApplyVSyncCount(int newVSyncCount) {
     if (previous == newVSyncCount)
         return;
     Engine::Time::vSyncCount(newVSyncCount);
-    DebugEmpty::Log(
-        FormatIndexed("FrameRateManager.ApplyVSyncCount({0}) : previous vSyncCount = {1}", newVSyncCount, previous));
+    DebugEmpty::Log(FormatIndexed("FrameRateManager.ApplyVSyncCount({0}) : previous vSyncCount = {1}",
+                                  newVSyncCount, previous));
 }
 
 void FrameRateManager::ApplyFrameRate(int newFrameRate) {

@@ -25,7 +25,8 @@ protected:
         clock = static_cast<TestSupport::SteppedClock*>(
             Engine::Runtime::SetBackend(std::make_unique<TestSupport::SteppedClock>()));
         Lines().clear();
-        Tolvan::DebugEmpty::SetSink([](Tolvan::LogLevel, std::string_view line) { Lines().emplace_back(line); });
+        Tolvan::DebugEmpty::SetSink(
+            [](Tolvan::LogLevel, std::string_view line) { Lines().emplace_back(line); });
     }
     void TearDown() override {
         Tolvan::DebugEmpty::SetSink(nullptr);

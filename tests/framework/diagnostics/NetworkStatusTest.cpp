@@ -27,8 +27,8 @@ protected:
 
 TEST_F(NetworkStatusTest, GoingOfflineAndBackIsPublishedWithinHalfASecondOfRealTime) {
     std::vector<NETWORK_REACHABILITY> heard;
-    NetworkStatus::currentStatus().AddObserver(
-        Tolvan::EventEx::On<NETWORK_REACHABILITY>([&heard](NETWORK_REACHABILITY status) { heard.push_back(status); }));
+    NetworkStatus::currentStatus().AddObserver(Tolvan::EventEx::On<NETWORK_REACHABILITY>(
+        [&heard](NETWORK_REACHABILITY status) { heard.push_back(status); }));
     ASSERT_NE(NetworkStatus::Instance(), nullptr);
     EXPECT_EQ(NetworkStatus::currentStatus().value(), NETWORK_REACHABILITY::REACHABLE_VIA_LOCAL_AREA_NETWORK);
     Frames(8, 0.125);
@@ -40,14 +40,16 @@ TEST_F(NetworkStatusTest, GoingOfflineAndBackIsPublishedWithinHalfASecondOfRealT
     EXPECT_EQ(NetworkStatus::currentStatus().value(), NETWORK_REACHABILITY::NOT_REACHABLE);
     reachability = NETWORK_REACHABILITY::REACHABLE_VIA_CARRIER_DATA_NETWORK;
     Frames(4, 0.125);
-    EXPECT_EQ(heard, (std::vector<NETWORK_REACHABILITY>{NETWORK_REACHABILITY::REACHABLE_VIA_LOCAL_AREA_NETWORK,
-                                                        NETWORK_REACHABILITY::NOT_REACHABLE,
-                                                        NETWORK_REACHABILITY::REACHABLE_VIA_CARRIER_DATA_NETWORK}));
+    EXPECT_EQ(heard,
+              (std::vector<NETWORK_REACHABILITY>{NETWORK_REACHABILITY::REACHABLE_VIA_LOCAL_AREA_NETWORK,
+                                                 NETWORK_REACHABILITY::NOT_REACHABLE,
+                                                 NETWORK_REACHABILITY::REACHABLE_VIA_CARRIER_DATA_NETWORK}));
 }
 
 TEST_F(NetworkStatusTest, CheckingTheConnectionOfflineRaisesTheEventOnlyWhenAskedTo) {
     int failures = 0;
-    NetworkStatus::onNetworkConnectionCheckingFailed().Add(Tolvan::EventEx::On<>([&failures] { ++failures; }));
+    NetworkStatus::onNetworkConnectionCheckingFailed().Add(
+        Tolvan::EventEx::On<>([&failures] { ++failures; }));
     EXPECT_TRUE(NetworkStatus::CheckNetworkConnection(true));
     reachability = NETWORK_REACHABILITY::NOT_REACHABLE;
     EXPECT_FALSE(NetworkStatus::CheckNetworkConnection(false));

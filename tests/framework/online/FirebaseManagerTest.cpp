@@ -54,11 +54,20 @@ public:
             Answer();
     }
     void LogEvent(std::string_view name) override { logged.emplace_back(name); }
-    void LogEvent(std::string_view name, std::string_view p, std::int64_t v) override { Log(name, p, std::to_string(v)); }
-    void LogEvent(std::string_view name, std::string_view p, std::int32_t v) override { Log(name, p, std::to_string(v)); }
-    void LogEvent(std::string_view name, std::string_view p, std::string_view v) override { Log(name, p, std::string(v)); }
-    void LogEvent(std::string_view name, std::string_view p, double v) override { Log(name, p, std::to_string(v)); }
-    void LogEvent(std::string_view name, const std::vector<Platform::AnalyticsParameter>& parameters) override {
+    void LogEvent(std::string_view name, std::string_view p, std::int64_t v) override {
+        Log(name, p, std::to_string(v));
+    }
+    void LogEvent(std::string_view name, std::string_view p, std::int32_t v) override {
+        Log(name, p, std::to_string(v));
+    }
+    void LogEvent(std::string_view name, std::string_view p, std::string_view v) override {
+        Log(name, p, std::string(v));
+    }
+    void LogEvent(std::string_view name, std::string_view p, double v) override {
+        Log(name, p, std::to_string(v));
+    }
+    void LogEvent(std::string_view name,
+                  const std::vector<Platform::AnalyticsParameter>& parameters) override {
         std::string line(name);
         for (const auto& [p, v] : parameters)
             line += "|" + p + "=" + v;
@@ -87,7 +96,8 @@ protected:
         Engine::PlayerPrefs::Open({}); // in memory
         Engine::HeadlessBackend::Install();
         LogLines().clear();
-        Tolvan::DebugEmpty::SetSink([](Tolvan::LogLevel, std::string_view line) { LogLines().emplace_back(line); });
+        Tolvan::DebugEmpty::SetSink(
+            [](Tolvan::LogLevel, std::string_view line) { LogLines().emplace_back(line); });
         sdk = std::make_shared<RecordingSdk>();
         FirebaseManager::SetSdk(sdk);
     }

@@ -16,10 +16,11 @@ inline std::filesystem::path FreshFolder() {
     const char* data = std::getenv("ZIBBER_DATA_DIR");
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     // CTest sets the folder; a program run by hand keeps its files out of the working folder.
-    const std::filesystem::path root =
-        data != nullptr ? std::filesystem::path(data) : std::filesystem::temp_directory_path() / "zibber-tests";
-    std::filesystem::path folder = root / "analytics" /
-                                   (std::string(test->test_suite_name()) + "." + test->name());
+    const std::filesystem::path root = data != nullptr
+                                           ? std::filesystem::path(data)
+                                           : std::filesystem::temp_directory_path() / "zibber-tests";
+    std::filesystem::path folder =
+        root / "analytics" / (std::string(test->test_suite_name()) + "." + test->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

@@ -1,8 +1,8 @@
 // The local SDK: the lines it writes (test mode stamps them with a count, so they are exact), the
 // dependency check on its worker thread, and the reader that sums the files up.
 
-#include "platform/analytics/AnalyticsFile.h"
 #include "platform/analytics/LocalAnalytics.h"
+#include "platform/analytics/AnalyticsFile.h"
 
 #include "AnalyticsTestFiles.h"
 
@@ -127,7 +127,8 @@ TEST(AnalyticsFileTest, ReadsTheRotatedFileFirst) {
     const auto path = FreshFolder() / "analytics.jsonl";
     WriteAll(path, "{\"install\":\"a\",\"kind\":\"event\",\"name\":\"New\"}\n");
     EXPECT_EQ(Platform::ReadAnalyticsFile(path).filesRead, 1u);
-    WriteAll(Platform::LineFileWriter::RotatedPath(path), "{\"install\":\"a\",\"kind\":\"event\",\"name\":\"Old\"}\n");
+    WriteAll(Platform::LineFileWriter::RotatedPath(path),
+             "{\"install\":\"a\",\"kind\":\"event\",\"name\":\"Old\"}\n");
     const Platform::AnalyticsFileContents contents = Platform::ReadAnalyticsFile(path);
     EXPECT_EQ(contents.filesRead, 2u);
     ASSERT_EQ(contents.records.size(), 2u);
