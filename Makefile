@@ -31,7 +31,7 @@ bench: deps
 tsan: deps
 	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DZIBBER_TSAN=ON -DZIBBER_BUILD_BENCH=OFF
 	cmake --build build/tsan -j $(JOBS)
-	cd build/tsan && ctest --output-on-failure -j $(JOBS) -R 'ThreadSafe'
+	cd build/tsan && ctest --output-on-failure -j $(JOBS) -R 'ThreadSafe|Analytics|FirebaseManager'
 
 # libFuzzer programs (build/fuzz/fuzz/fuzz_*), with clang, AddressSanitizer and UBSan. Run one with
 # e.g. build/fuzz/fuzz/fuzz_csv_text -max_total_time=180 fuzz/corpus/csv_text

@@ -107,6 +107,7 @@ int RunPlay(const PlayOptions& options) {
     WindowSceneDesc scene;
     scene.fullScreen = options.fullScreen;
     scene.servicesUrl = ServicesUrl(options.services);
+    scene.showFrameRate = options.showFrameRate;
     WindowScene::Register(scene);
     Engine::SceneManager::LoadScene(GameScene::BUILD_INDEX);
 

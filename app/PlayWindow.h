@@ -33,6 +33,8 @@ struct PlayOptions {
     bool reportFirstFrame = false;
     // Base address of the back end (`zibber serve`); empty: the settings file's, else none.
     std::string services;
+    // Draw the frames per second in the upper left corner.
+    bool showFrameRate = false;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 

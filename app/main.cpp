@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
             ->check(Zibber::App::WholeNumber(INT32_MIN, INT32_MAX));
     app.add_flag("--report-first-frame", options.reportFirstFrame,
                  "Say on standard error how long after start the first frame was shown");
+    app.add_flag("--show-fps", options.showFrameRate, "Draw the frames per second in the upper left corner");
     app.add_option("--width", options.width, "Window width in screen points")
         ->check(Zibber::App::WholeNumber(1, kMaxPoints));
     app.add_option("--height", options.height, "Window height in screen points")

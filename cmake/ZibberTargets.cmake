@@ -3,12 +3,17 @@
 # zibber_test_suite(). Sources are globbed, so adding a file needs no edit of any CMake file.
 # Includes are rooted at the project folder: #include "engine/core/Ref.h".
 
-# zibber_subsystem(NAME LAYER layer [LINKS targets...])
-# A static library of every .cpp below the calling folder, aliased Zibber::NAME and joined to its
-# layer's aggregate target Zibber::<layer>.
+# zibber_subsystem(NAME LAYER layer [FLAT] [LINKS targets...])
+# A static library of every .cpp below the calling folder (FLAT: only those in it, for a folder
+# whose sub-folders are libraries of their own), aliased Zibber::NAME and joined to its layer's
+# aggregate target Zibber::<layer>.
 function(zibber_subsystem name)
-    cmake_parse_arguments(ARG "" "LAYER" "LINKS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    cmake_parse_arguments(ARG "FLAT" "LAYER" "LINKS" ${ARGN})
+    if(ARG_FLAT)
+        file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    else()
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    endif()
     if(NOT sources)
         set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/empty_${name}.cpp")
         file(WRITE "${placeholder}" "// ${name} has no sources yet\n")

@@ -1,10 +1,14 @@
 #include "game/WindowScene.h"
 
 #include "game/ControllerPanels.h"
+#include "game/GameFunnel.h"
 #include "game/GameTexts.h"
 #include "game/NSoundManager.h"
 #include "game/PlayCamera.h"
 
+#include "framework/diagnostics/device/FrameRateManager.h"
+#include "framework/diagnostics/device/NetworkStatus.h"
+#include "framework/online/FirebaseManager.h"
 #include "framework/ui/UIEventManager.h"
 
 #include "engine/core/SceneObject.h"
@@ -26,6 +30,20 @@ void WindowScene::Register(const WindowSceneDesc& desc) {
     GameScene::Register(Desc(desc));
 }
 
+void WindowScene::AddDeviceServices(const WindowSceneDesc& desc) {
+    auto* frameRate = Engine::SceneObject::Create("FrameRateManager")->AddComponent<Tolvan::FrameRateManager>();
+    frameRate->m_isShowFrameRate = desc.showFrameRate;
+    Tolvan::FrameRateDisplayOption label;
+    label.m_iFontSize = FRAME_RATE_FONT_SIZE; // the default fills a phone held upright
+    frameRate->m_fFrameRateDisplay = label;
+    if (!desc.onlineServices)
+        return;
+    Engine::SceneObject* services = Engine::SceneObject::Create("OnlineServices");
+    services->AddComponent<Tolvan::FirebaseManager>();
+    services->AddComponent<GameFunnel>();
+    Tolvan::NetworkStatus::Instance(); // found or made, kept for the process
+}
+
 Engine::Ref<PlayView> WindowScene::Decorate(const GameSceneObjects& built, const WindowSceneDesc& desc) {
     PlayView::RegisterSprites(); // unchanged descriptions keep their textures
     if (Tolvan::UIEventManager* events = built.uiEvents.Get())
@@ -43,6 +61,7 @@ Engine::Ref<PlayView> WindowScene::Decorate(const GameSceneObjects& built, const
         ControllerPanels::BuildOverlay();
     if (desc.sound)
         NSoundManager::Create();
+    AddDeviceServices(desc);
     return Engine::SceneObject::Create("PlayView")->AddComponent<PlayView>();
 }
 

@@ -20,6 +20,8 @@ struct WindowSceneDesc {
     bool sound = true;            // build the game's sound manager over the sound bank (build the
                                   // bank first: GameSounds::Build)
     std::string servicesUrl;      // the back end's base address (GameSceneDesc::servicesUrl)
+    bool onlineServices = true;   // analytics with the game's funnel, and the network status
+    bool showFrameRate = false;   // draw the frames per second in the upper left corner
 };
 
 class WindowScene {
@@ -37,6 +39,12 @@ public:
     // Adds the window's objects to a built game scene and returns the view. Called by Desc()'s
     // onBuilt; exposed for tests that build the game scene themselves.
     static Engine::Ref<PlayView> Decorate(const GameSceneObjects& built, const WindowSceneDesc& desc = {});
+    // The frame-rate manager, and with onlineServices the analytics manager, the game's funnel
+    // and the network status. Called by Decorate.
+    static void AddDeviceServices(const WindowSceneDesc& desc);
+
+    // Pixel size of the frames-per-second label.
+    static constexpr int FRAME_RATE_FONT_SIZE = 28;
 };
 
 } // namespace Zibber

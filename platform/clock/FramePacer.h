@@ -11,6 +11,10 @@ public:
     // `frameSeconds` of real time per frame; 0 or less does not wait at all.
     explicit FramePacer(double frameSeconds);
 
+    // Paces to `framesPerSecond` from the next wait on (0 or less: no waiting), as a frame-rate
+    // choice asks.
+    void framesPerSecond(int framesPerSecond);
+
     // Sleeps until one frame has passed since the previous call returned (at once on the first
     // call). A frame that took longer than its share is not made up by shorter ones after it.
     void Wait();

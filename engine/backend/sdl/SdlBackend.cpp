@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/SpriteRaster.h"
 #include "engine/backend/sdl/TextCache.h"
 #include "engine/backend/sdl/UiRenderer.h"
+#include "engine/core/Time.h"
 #include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
@@ -12,6 +13,7 @@
 #include "engine/render/RenderQueue.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DrawList.h"
+#include "platform/clock/FramePacer.h"
 #include "platform/fonts/FontLookup.h"
 
 #include <SDL.h>
@@ -147,12 +149,13 @@ struct SdlBackend::State {
     SDL_Renderer* renderer = nullptr;
     bool software = false;
     bool canVsync = false;
+    bool vsyncOn = false; // the renderer presents in step with the display
+    Platform::FramePacer pacer{0.0};
     SDL_Sensor* accelerometer = nullptr;
     bool quit = false;
     bool fullScreen = false;
     int outputWidth = 0;
     int outputHeight = 0;
-    double lastPresent = -1.0;
     double lastEvent = -1.0; // Now() of the last event read
     double fixedClock = 0.0; // seconds, with a fixed step
 
@@ -608,6 +611,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendDesc& desc, std::str
     SDL_GetRendererInfo(state->renderer, &info);
     state->software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     state->canVsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    state->vsyncOn = state->canVsync;
     SDL_SetRenderDrawBlendMode(state->renderer, SDL_BLENDMODE_BLEND);
 
     for (int i = 0; i < SDL_NumSensors() && !state->accelerometer; ++i) {
@@ -693,18 +697,18 @@ void SdlBackend::Present() {
         }
     }
     SDL_RenderPresent(s.renderer);
-    if (s.desc.fixedStep > 0.0 || (s.desc.vsync && s.canVsync))
-        return; // a fixed step runs flat out; vertical sync paced the present itself
+    if (s.desc.fixedStep > 0.0)
+        return; // a fixed step runs flat out
+    // The game's vertical-sync count switches the renderer's; a target frame rate needs it off.
+    const bool vsync = s.desc.vsync && s.canVsync && Time::vSyncCount() > 0;
+    if (s.canVsync && vsync != s.vsyncOn && SDL_RenderSetVSync(s.renderer, vsync ? 1 : 0) == 0)
+        s.vsyncOn = vsync;
+    if (s.vsyncOn)
+        return; // vertical sync paced the present itself
     // No vertical sync to wait for: keep to the target frame rate instead of spinning.
     const int target = Application::targetFrameRate();
-    const int fps = target > 0 ? target : s.desc.vsync ? 60 : 0;
-    if (fps <= 0)
-        return;
-    const double frame = 1.0 / fps;
-    const double now = RealNow();
-    if (s.lastPresent >= 0.0 && now - s.lastPresent < frame)
-        SDL_Delay(static_cast<Uint32>((frame - (now - s.lastPresent)) * 1000.0));
-    s.lastPresent = RealNow();
+    s.pacer.framesPerSecond(target > 0 ? target : s.desc.vsync ? 60 : 0);
+    s.pacer.Wait();
 }
 
 double SdlBackend::Now() {

@@ -2,6 +2,7 @@
 // A fresh world driven by a clock the test sets frame by frame, a record of the framework's log
 // lines, and failures of routines and lifecycle steps collected instead of printed.
 
+#include "support/SteppedClock.h"
 #include "support/WorldFixture.h"
 
 #include "engine/core/Runtime.h"
@@ -14,22 +15,7 @@
 
 namespace RoutinesTest {
 
-// A backend whose clock moves only by the step the test gives each frame (binary fractions of
-// a second, so every sum of steps is exact).
-class SteppedClock final : public Engine::Backend {
-public:
-    double step = 0.125; // seconds added at each frame's poll
-    void PollEvents() override { m_now += step; }
-    void Render() override {}
-    void Present() override {}
-    double Now() override { return m_now; }
-    bool ShouldQuit() override { return false; }
-    int ScreenWidth() const override { return 720; }
-    int ScreenHeight() const override { return 1280; }
-
-private:
-    double m_now = 0.0;
-};
+using TestSupport::SteppedClock;
 
 class RoutinesTest : public TestSupport::WorldFixture {
 protected:
