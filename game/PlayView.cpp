@@ -8,6 +8,8 @@
 #include "framework/diagnostics/DebugEmpty.h"
 #include "framework/time/DurationText.h"
 #include "framework/ui/LocalizedTimeFormat.h"
+#include "framework/ui/UIPopupOk.h"
+#include "framework/ui/UIPopupYesNo.h"
 
 #include "engine/core/Time.h"
 #include "engine/device/Application.h"
@@ -151,6 +153,11 @@ void PlayView::Update() {
 }
 
 void PlayView::DrawLabels() const {
+    // The texts draw after every canvas, so they give way while a message box is open over them.
+    for (const Tolvan::UIPopupBase* box : {static_cast<const Tolvan::UIPopupBase*>(Tolvan::UIPopupOk::instance()),
+                                           static_cast<const Tolvan::UIPopupBase*>(Tolvan::UIPopupYesNo::instance())})
+        if (box != nullptr && box->isOpend())
+            return;
     const Engine::Rect safe = Engine::Screen::safeArea();
     const std::string font = GameTexts::Font(); // a short tag: no allocation
     for (const PlayLabel& label : labels()) {
@@ -262,12 +269,12 @@ void PlayView::BuildLabels(PLAY_STATUS status) {
     case PLAY_STATUS::NONE:
     case PLAY_STATUS::FINISHED:
         AddLabel({0.5f, 0.78f}, 0.09f, Engine::Color::white()) = GameTexts::Text("TXT_TITLE");
-        if (inputs.best > 0.0f) // a best time kept from earlier games
-            AddLabel({0.5f, 0.74f}, 0.035f, kTimeColor) =
-                Tolvan::FormatIndexed(GameTexts::Text("TXT_BEST_TIME"), FormatRecord(inputs.best, *m_pRecordFormat));
         if (status == PLAY_STATUS::FINISHED)
             AddLabel({0.5f, 0.71f}, 0.04f, kTimeColor) =
                 Tolvan::FormatIndexed(GameTexts::Text("TXT_LAST_RUN"), FormatRecord(m_fLastRecord, *m_pRecordFormat));
+        if (inputs.best > 0.0f) // a best time kept from earlier games, under the last run's
+            AddLabel({0.5f, status == PLAY_STATUS::FINISHED ? 0.675f : 0.71f}, 0.035f, kTimeColor) =
+                Tolvan::FormatIndexed(GameTexts::Text("TXT_BEST_TIME"), FormatRecord(inputs.best, *m_pRecordFormat));
         AddLabel({0.5f, 0.64f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_START");
         AddLabel({0.5f, 0.60f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_STEER");
         break;
