@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Zibber {
 
@@ -24,7 +25,7 @@ namespace {
 void BuildMessageBoxes() {
     if (Engine::UI::EventSystem::current() == nullptr)
         Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::UI::EventSystem>();
-    Engine::SceneObject* object = Engine::SceneObject::Create("PopupCanvas");
+    Engine::SceneObject* object = Engine::UI::CreateUIObject("PopupCanvas");
     auto* scaler = object->AddComponent<Engine::UI::CanvasScaler>();
     scaler->uiScaleMode(Engine::UI::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->referenceResolution({720.0f, 1280.0f});

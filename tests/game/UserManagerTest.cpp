@@ -14,6 +14,7 @@
 
 #include "engine/device/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "platform/gameservices/DeviceCloud.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -56,6 +58,7 @@ protected:
     // The window's game scene over the device cloud in the scratch folder, a few frames in.
     Engine::Ref<Zibber::PlayView> StartGame() {
         Engine::HeadlessBackend::Install();
+        Zibber::GameScene::RegisterComponentTypes(); // the bullet templates' components
         Zibber::WindowSceneDesc window;
         window.controllerPanels = false;
         window.sound = false;
@@ -141,6 +144,24 @@ TEST_F(BestRecord, TheResultShowsTheNewBestAndARestartBringsItBack) {
     view = StartGame();
     EXPECT_EQ(UserManager::bestRecord().Value(), time);
     EXPECT_TRUE(Shows(*view.Get(), BestText(time))) << "the lobby shows the earlier game's best";
+}
+
+TEST_F(BestRecord, ADamagedDeviceCloudFallsBackToTheLocalBest) {
+    Tolvan::SecurePrefs::SetFloat(UserManager::CLOUD_BEST_RECORD, 12.5f);
+    {
+        std::ofstream damaged(m_folder / Platform::DeviceCloud::FILE_NAME, std::ios::binary);
+        damaged << std::string(8192, '\x5a');
+    }
+    testing::internal::CaptureStderr();
+    StartGame();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(UserManager::bestRecord().Value(), 12.5f);
+    EXPECT_EQ(Tolvan::SecurePrefs::GetFloat(UserManager::CLOUD_BEST_RECORD), 12.5f) << "the load did not lower it";
+    EXPECT_NE(said.find("Device cloud:"), std::string::npos) << said;
+    bool movedAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+        movedAside |= entry.path().filename().string().find(".corrupt-") != std::string::npos;
+    EXPECT_TRUE(movedAside);
 }
 
 } // namespace
