@@ -202,6 +202,8 @@ void CloudManager::OnCloudLoadComplete(bool bResult) {
         CloudValue::ReqPullCloud();
         CloudValue::ReqPushLocal();
         OnPullComplete();
+    } else if (!isDataLoaded()) {
+        LoadLocal(); // as at the end of start-up: the values on this device, not zeros
     }
     Complete(State().callbackLoadCloud, FailureCode(bResult));
     State().onCloudLoadComplete.Call(bResult);
@@ -277,6 +279,10 @@ void CloudManager::QuitApplication() { Engine::Application::Quit(); }
 void CloudManager::OnInitializeComplete() {
     Platform::GameServices* services = gameServices();
     OnSignedInChanged(services != nullptr && services->isSignedIn());
+    // A player who is not signed in, or whose first cloud load failed, still plays against the
+    // values kept on this device: left unloaded at zero, a lower run would overwrite the best.
+    if (!isDataLoaded())
+        LoadLocal();
 }
 
 void CloudManager::OnSignedInChanged(bool bSignedIn) {

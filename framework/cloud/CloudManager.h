@@ -145,7 +145,8 @@ protected:
 
 private:
     // The cloud values create their variables, the service's events are bound and the service
-    // starts; without automatic cloud load the values load from their local copies at once.
+    // starts; without automatic cloud load the values load from their local copies at once, and
+    // with it they do so when the service's start-up ends without a successful cloud load.
     void Initialize();
     static RESULT_CODE FailureCode(bool bSuccess);
 };

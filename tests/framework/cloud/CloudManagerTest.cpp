@@ -28,6 +28,7 @@ namespace {
 
 using Tolvan::CloudManager;
 using Tolvan::CloudPersistence;
+using Tolvan::CloudValue;
 using Tolvan::RESULT_CODE;
 using Tolvan::SecurePrefs;
 using Tolvan::UIPopupOk;
@@ -110,13 +111,33 @@ TEST_F(Manager, AnAutomaticCloudLoadMergesTheCloudAndTheLocalCopiesFollow) {
         << "signed in, then initialisation complete";
 }
 
+// Without the values of this device a signed-out or offline start would compare every run with
+// zero, and a run below the stored best would overwrite it.
+TEST_F(Manager, AStartWithoutACloudLoadPlaysAgainstTheLocalCopies) {
+    struct Case {
+        const char* what;
+        bool autoSignIn;
+        bool loadSucceeds;
+    };
+    for (const Case& c : {Case{"not signed in", false, true}, Case{"the cloud load failed", true, false}}) {
+        Fresh();
+        fake = std::make_shared<CloudTest::FakeGameServices>();
+        fake->loadSucceeds = c.loadSucceeds;
+        CloudManager::SetGameServices(fake);
+        SecurePrefs::SetFloat("CLOUD_BEST_RECORD", 12.5f);
+        Tolvan::CloudObEncFloat best("CLOUD_BEST_RECORD", CloudPersistence::HIGHEST, 0.0f, 0.0f);
+        Start(true, c.autoSignIn);
+        EXPECT_TRUE(CloudManager::isDataLoaded()) << c.what;
+        EXPECT_EQ(best.value(), 12.5f) << c.what;
+    }
+}
+
 TEST_F(Manager, SavesAreRefusedBeforeLoadingAndWhileSignedOut) {
     std::vector<RESULT_CODE> codes;
-    Start(true, false); // not signed in: no cloud load, nothing loaded
-    EXPECT_FALSE(CloudManager::isDataLoaded());
-    CloudManager::SaveCloud(Into(codes));
+    CloudManager::SaveCloud(Into(codes)); // before the service's start-up ends
     EXPECT_EQ(CloudManager::SaveLocal(), RESULT_CODE::ERROR_DATA_NOT_LOADED);
-    CloudManager::LoadLocal();
+    Start(true, false); // not signed in: the local copies load
+    ASSERT_TRUE(CloudManager::isDataLoaded());
     CloudManager::SaveCloud(Into(codes));
     CloudManager::LoadCloud(Into(codes));
     CloudManager::SaveCloud(nullptr); // no callback is fine
@@ -129,11 +150,12 @@ TEST_F(Manager, SavesAreRefusedBeforeLoadingAndWhileSignedOut) {
 
 TEST_F(Manager, QuittingBeforeLoadingWritesNothing) {
     Tolvan::CloudObEncFloat best("CLOUD_BEST_RECORD", CloudPersistence::HIGHEST, 0.0f, 0.0f);
-    Start(true, false);
+    Engine::SceneObject::Create("CloudManager")->AddComponent<CloudManager>();
+    CloudValue::ReqInitialize();
     best.value(5.0f);
-    Engine::Runtime::SendApplicationQuit();
+    Engine::Runtime::SendApplicationQuit(); // before the first frame: nothing loaded
     EXPECT_FALSE(SecurePrefs::HasKey("CLOUD_BEST_RECORD"));
-    CloudManager::LoadLocal();
+    Frames(2);
     best.value(6.0f);
     Engine::Runtime::SendApplicationQuit();
     EXPECT_EQ(SecurePrefs::GetFloat("CLOUD_BEST_RECORD"), 6.0f);
@@ -251,10 +273,9 @@ protected:
 TEST_F(Manager, TheUserDataHolderInitialisesAfterEveryLoad) {
     Holder::initialized() = 0;
     Holder::Instance();
-    Start(true, false);
-    EXPECT_EQ(Holder::initialized(), 0) << "nothing loaded yet";
+    Engine::SceneObject::Create("CloudManager")->AddComponent<CloudManager>()->autoSignIn = false;
     EXPECT_FALSE(Holder::isInitialized().value());
-    CloudManager::LoadLocal();
+    Frames(2); // no cloud load for a player not signed in: the local copies
     EXPECT_EQ(Holder::initialized(), 1);
     EXPECT_TRUE(Holder::isInitialized().value());
     CloudManager::SignInCloud(nullptr);
