@@ -17,7 +17,10 @@ std::shared_ptr<Platform::GameServices> GameCloud::CreateServices(const std::str
 
 Engine::Ref<Tolvan::CloudManager> GameCloud::Build(const std::string& servicesUrl) {
     UserManager::Instance(); // before the cloud manager's first frame: the first load reaches the record
-    Tolvan::CloudManager::SetGameServices(CreateServices(servicesUrl));
+    // The cloud values keep the variables of the first services for the process: a reloaded
+    // scene goes on with the same services.
+    if (Tolvan::CloudManager::gameServices() == nullptr)
+        Tolvan::CloudManager::SetGameServices(CreateServices(servicesUrl));
     return Engine::SceneObject::Create("CloudManager")->AddComponent<Tolvan::CloudManager>();
 }
 

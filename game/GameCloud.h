@@ -24,8 +24,8 @@ public:
     // The game services to use: the device cloud in the data folder. `servicesUrl` is the back
     // end's base address (empty: none).
     static std::shared_ptr<Platform::GameServices> CreateServices(const std::string& servicesUrl);
-    // Adds the user manager, then the cloud manager over CreateServices(servicesUrl), to the
-    // active scene. Answers the cloud manager.
+    // Adds the user manager, then the cloud manager over CreateServices(servicesUrl) (or the
+    // services an earlier build set), to the active scene. Answers the cloud manager.
     static Engine::Ref<Tolvan::CloudManager> Build(const std::string& servicesUrl);
 };
 

@@ -13,6 +13,7 @@
 #include "framework/ui/TextFormat.h"
 
 #include "engine/device/Application.h"
+#include "engine/core/Scene.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/gameservices/DeviceCloud.h"
 
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -144,6 +146,28 @@ TEST_F(BestRecord, TheResultShowsTheNewBestAndARestartBringsItBack) {
     view = StartGame();
     EXPECT_EQ(UserManager::bestRecord().Value(), time);
     EXPECT_TRUE(Shows(*view.Get(), BestText(time))) << "the lobby shows the earlier game's best";
+}
+
+TEST_F(BestRecord, AReloadedSceneBacksUpThroughTheSameServices) {
+    Engine::HeadlessBackend::Install();
+    Zibber::GameSceneDesc desc;
+    desc.heroInvincible = true;
+    Zibber::GameScene::Register(desc);
+    Engine::SceneManager::LoadScene(Zibber::GameScene::BUILD_INDEX);
+    Frames(3);
+    UserManager::RecordPlay(30.0f);
+    Engine::SceneManager::LoadScene(Zibber::GameScene::BUILD_INDEX);
+    Frames(3);
+    std::optional<Tolvan::RESULT_CODE> saved;
+    Tolvan::CloudManager::SaveCloud(Tolvan::CloudManager::ResultCallback([&saved](Tolvan::RESULT_CODE code) { saved = code; }));
+    Frames(2);
+    ASSERT_EQ(saved, Tolvan::RESULT_CODE::SUCCESS);
+
+    Platform::DeviceCloud cloud(m_folder); // what the database holds
+    auto best = cloud.CreateVariable(UserManager::CLOUD_BEST_RECORD, Platform::CloudPolicy::Highest, 0.0f, 0.0f);
+    cloud.Initialize(true, true, true);
+    cloud.Poll();
+    EXPECT_EQ(std::get<float>(best->value()), 30.0f);
 }
 
 TEST_F(BestRecord, ADamagedDeviceCloudFallsBackToTheLocalBest) {
