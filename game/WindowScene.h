@@ -19,6 +19,8 @@ struct WindowSceneDesc {
     bool controllerPanels = true; // show the on-screen controllers (arrow buttons, pad, tilt)
     bool sound = true;            // build the game's sound manager over the sound bank (build the
                                   // bank first: GameSounds::Build)
+    bool messageBoxes = true;     // the OK and yes/no boxes of the cloud save's backup and restore,
+                                  // with their keys (CloudKeys)
     std::string servicesUrl;      // the back end's base address (GameSceneDesc::servicesUrl)
     bool onlineServices = true;   // analytics with the game's funnel, and the network status
     bool showFrameRate = false;   // draw the frames per second in the upper left corner
