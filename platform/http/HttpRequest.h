@@ -1,12 +1,15 @@
 #pragma once
-// One HTTP GET that runs without blocking: started at once, advanced by Poll() (meant to be
+// One HTTP GET (or form POST) that runs without blocking: started at once, advanced by Poll() (meant to be
 // called once a frame from a routine), never waiting on the network inside a call. Always bounded
 // by a connect time-out and a total time-out, so an endpoint that drops packets or accepts and
 // stays silent ends the request as failed within seconds. libcurl stays behind this header.
 // Main thread (the thread that made it) only.
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Platform {
 
@@ -14,6 +17,16 @@ namespace Platform {
 struct HttpLimits {
     long connectTimeoutMs = 3000; // to establish the connection
     long totalTimeoutMs = 5000;   // for the whole exchange, connection included
+    std::size_t maxBodyBytes = 0; // a longer answer fails as "answer too large"; 0: no bound
+};
+
+// The body of a POST.
+struct HttpPost {
+    std::string contentType; // e.g. "application/x-www-form-urlencoded"
+    std::string body;
+
+    // A form of named fields, each name and value percent-encoded.
+    static HttpPost Form(const std::vector<std::pair<std::string, std::string>>& fields);
 };
 
 class HttpRequest {
@@ -26,6 +39,8 @@ public:
     // Starts a GET of `url`. A url that is not a valid address, or no libcurl handle, fails at
     // once (state Failed with the reason in error()). Redirects are not followed.
     explicit HttpRequest(const std::string& url, const HttpLimits& limits = {});
+    // Starts a POST of `post` to `url`, otherwise as the GET.
+    HttpRequest(const std::string& url, const HttpPost& post, const HttpLimits& limits = {});
     // Cancels a running request and releases its connection.
     ~HttpRequest();
     HttpRequest(const HttpRequest&) = delete;
@@ -44,6 +59,7 @@ public:
 
 private:
     struct Transfer;
+    void Start(const std::string& url, const HttpLimits& limits, const HttpPost* post);
     void Fail(std::string reason);
     std::unique_ptr<Transfer> m_transfer;
     State m_state = State::Running;
