@@ -76,6 +76,7 @@ struct CachedSprite {
     bool sized = false;             // rasterised at a drawn size rather than the described one
     BlendImage blend;               // sized textures on the software renderer: the pixels the
                                     // backend blends itself
+    std::shared_ptr<const Texture2D> picture; // the pixels of a Texture sprite, as rasterised
 };
 
 // The software renderer copies a scaled, blended texture through a temporary surface on every
@@ -386,7 +387,8 @@ struct SdlBackend::State {
         // Keep every texture whose description did not change; only changed ones are redone.
         for (auto it = sprites.begin(); it != sprites.end();) {
             const SpriteDesc* now = SpriteRegistry::Find(it->second.desc.name);
-            if (now && SameSprite(*now, it->second.desc)) {
+            if (now && SameSprite(*now, it->second.desc) &&
+                SpriteRegistry::FindTexture(now->name) == it->second.picture) {
                 ++it;
                 continue;
             }
@@ -438,7 +440,7 @@ struct SdlBackend::State {
             ++spritesRasterized;
         }
         // A failed texture is remembered too, so it is not retried every frame.
-        CachedSprite entry{desc, texture, sized, {}};
+        CachedSprite entry{desc, texture, sized, {}, SpriteRegistry::FindTexture(desc.name)};
         if (sized && software)
             entry.blend = BlendImage::FromRgba(image.width, image.height, image.rgba);
         return &sprites.emplace(spriteKey, std::move(entry)).first->second;
