@@ -10,6 +10,7 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlOsBridge.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -87,6 +88,7 @@ int RunPlay(const PlayOptions& options) {
     Engine::Backend* backend = InstallBackend(options);
     if (!backend)
         return 1;
+    Engine::Sdl::InstallOsBridge();
     auto* window = dynamic_cast<Engine::Sdl::SdlBackend*>(backend);
     // Without a display nothing paces the frames (no vertical sync, no window to wait for): the
     // fixed steps are held to real time instead of taking every core there is.
