@@ -5,6 +5,7 @@
 #include "framework/online/AnalyticsHook.h"
 #include "framework/online/CrossImageCache.h"
 #include "framework/online/CrossPromotion.h"
+#include "framework/online/UIButtonOtherGame.h"
 #include "platform/os/OsBridge.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@ std::string List(const std::string& base, int version, const std::string& pictur
            std::string(enable ? "true" : "false") + R"(, "targetProductName_GooglePlay": "Plinko"},
         {"name": "Plinko", "version": )" +
            std::to_string(version) + R"(, "imageUrl": ")" + (picture.empty() ? "" : base + picture) + R"(",
+         "imageUrlBanner": ")" + base + R"(/pics/plinko.png?size=banner",
          "urlGooglePlay": "https://play.example.com/store/apps/details?id=com.tolvan.plinko"}]})";
 }
 
@@ -232,6 +234,46 @@ TEST_F(CrossPromotionTest, ADangerousGameNameStaysInsideTheCache) {
     ASSERT_TRUE(PopupShown(Start()));
     EXPECT_FALSE(std::filesystem::exists(m_data.parent_path() / "evil_Standard"));
     EXPECT_TRUE(std::filesystem::is_regular_file(m_data / "CrossImage" / "_.._evil_Standard"));
+}
+
+// A button object (hidden child `Button` with a picture) asking for another game than `self`.
+Tolvan::UIButtonOtherGame* MakeOtherGameButton(const std::string& self) {
+    Engine::SceneObject* host = Engine::SceneObject::Create("OtherGame");
+    host->SetActive(false);
+    auto* other = host->AddComponent<Tolvan::UIButtonOtherGame>();
+    Engine::SceneObject* button = Engine::UI::CreateUIObject("Button", host->transform());
+    other->m_objButton = button->ref();
+    other->m_imgCrossGame = Engine::UI::CreateUIObject("Banner", button->transform())->AddComponent<Engine::UI::Image>();
+    other->m_szSelfItemName = self;
+    host->SetActive(true);
+    return other;
+}
+
+TEST_F(CrossPromotionTest, TheOtherGameButtonShowsAnotherGamesBannerAndLinksWithItsOwnMedium) {
+    Engine::PlayerPrefs::SetInt("CrossPromotion", 14);
+    Start(0.0f); // the list only
+    Tolvan::UIButtonOtherGame* other = MakeOtherGameButton("Zibber");
+    ASSERT_TRUE(StepUntil([&] { return !other->isLoading(); }));
+    EXPECT_TRUE(other->m_objButton.Get()->activeSelf());
+    EXPECT_EQ(other->currentCrossItem().name, "Plinko");
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_data / "CrossImage" / "plinko.png"));
+    other->OnClickCrossLink();
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_NE(m_opened[0].find("utm_medium%3DUIButtonOtherGame%26"), std::string::npos);
+    EXPECT_EQ(m_pictureGets, 1);
+
+    Tolvan::UIButtonOtherGame* again = MakeOtherGameButton("Zibber");
+    ASSERT_TRUE(StepUntil([&] { return again->m_objButton.Get()->activeSelf(); }));
+    EXPECT_EQ(m_pictureGets, 1); // from the cache
+
+    SetList(R"({"items": [{"name": "Zibber", "imageUrlBanner": ")" + m_base + R"(/pics/plinko.png"}]})");
+    Restart();
+    Engine::PlayerPrefs::SetInt("CrossPromotion", 14);
+    Start(0.0f);
+    Tolvan::UIButtonOtherGame* alone = MakeOtherGameButton("Zibber");
+    Engine::Runtime::Step();
+    EXPECT_FALSE(alone->isLoading());
+    EXPECT_FALSE(alone->m_objButton.Get()->activeSelf());
 }
 
 TEST(CrossPromotionInfo, ItemsAnswerTheirNamesAndTheirPromotion) {
