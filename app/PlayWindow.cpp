@@ -17,6 +17,7 @@
 #include "engine/device/Application.h"
 #include "engine/device/Random.h"
 
+#include "framework/online/CrossPromotion.h"
 #include "platform/clock/FramePacer.h"
 
 #include <csignal>
@@ -109,6 +110,8 @@ int RunPlay(const PlayOptions& options) {
     WindowSceneDesc scene;
     scene.fullScreen = options.fullScreen;
     scene.servicesUrl = ServicesUrl(options.services);
+    // Without a back end there is no list, and cross promotion shows nothing.
+    Tolvan::CrossPromotion::CONFIG_URL(scene.servicesUrl.empty() ? "" : scene.servicesUrl + "/cross/games.json");
     WindowScene::Register(scene);
     Engine::SceneManager::LoadScene(GameScene::BUILD_INDEX);
 

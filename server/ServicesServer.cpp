@@ -1,5 +1,7 @@
 #include "server/ServicesServer.h"
 
+#include "server/CrossPromotionEndpoints.h"
+
 #include "framework/time/DeviceTime.h"
 
 #include <httplib.h>
@@ -49,6 +51,7 @@ bool ServicesServer::Start(const ServicesOptions& options, std::string& error) {
     });
     ServerClock clock = options.clock ? options.clock : ServerClock([] { return Tolvan::DeviceTime::UtcNow(); });
     AddTimeEndpoints(m_impl->http, std::move(clock));
+    AddCrossPromotionEndpoints(m_impl->http);
     m_address = options.listenAddress;
     m_port = options.port == 0 ? m_impl->http.bind_to_any_port(m_address)
                                : (m_impl->http.bind_to_port(m_address, options.port) ? options.port : -1);
