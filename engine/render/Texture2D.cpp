@@ -7,7 +7,21 @@ TextureDecoder& Decoder() {
     static TextureDecoder decoder;
     return decoder;
 }
+TextureEncoder& Encoder() {
+    static TextureEncoder encoder;
+    return encoder;
+}
+ScreenReader& Reader() {
+    static ScreenReader reader;
+    return reader;
+}
+
 } // namespace
+
+void TextureCodec::SetEncoder(TextureEncoder encoder) { Encoder() = std::move(encoder); }
+std::string TextureCodec::EncodePng(const Texture2D& texture) { return Encoder() ? Encoder()(texture) : std::string(); }
+void TextureCodec::SetScreenReader(ScreenReader reader) { Reader() = std::move(reader); }
+std::shared_ptr<const Texture2D> TextureCodec::ReadScreen() { return Reader() ? Reader()() : nullptr; }
 
 void TextureCodec::SetDecoder(TextureDecoder decoder) { Decoder() = std::move(decoder); }
 

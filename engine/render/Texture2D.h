@@ -1,7 +1,8 @@
 #pragma once
 // Pictures made of pixels (downloaded or captured), as opposed to the shapes described as data,
-// and the decoder that turns encoded bytes into one. A window backend installs the decoder; with
-// none installed every decode fails, so headless code still runs. Main thread only.
+// the codec that turns encoded bytes into one and back, and the capture of the rendered screen.
+// A window backend installs them; with none installed decoding, encoding and capturing fail, so
+// headless code still runs. Main thread only.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +31,21 @@ struct TextureLimits {
 using TextureDecoder =
     std::function<std::shared_ptr<const Texture2D>(std::string_view bytes, const TextureLimits& limits, std::string& error)>;
 
+// Answers the PNG file of a texture, or "" when it cannot.
+using TextureEncoder = std::function<std::string(const Texture2D& texture)>;
+// Answers the pixels rendered this frame, or nullptr.
+using ScreenReader = std::function<std::shared_ptr<const Texture2D>()>;
+
 class TextureCodec {
 public:
+    static void SetEncoder(TextureEncoder encoder);
+    // The PNG of `texture`; "" without an encoder or when it fails.
+    static std::string EncodePng(const Texture2D& texture);
+    // Installs (or removes) the reader of the rendered frame.
+    static void SetScreenReader(ScreenReader reader);
+    // The frame as rendered so far; meant for the end of the frame. nullptr without a reader.
+    static std::shared_ptr<const Texture2D> ReadScreen();
+
     // Installs (or, with an empty function, removes) the decoder.
     static void SetDecoder(TextureDecoder decoder);
     // Decodes `bytes` with the installed decoder; nullptr with the reason when it refuses, when

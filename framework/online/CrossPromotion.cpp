@@ -6,12 +6,13 @@
 #include "engine/render/Sprite.h"
 #include "framework/behaviour/StaticReset.h"
 #include "framework/diagnostics/DebugEmpty.h"
+#include "framework/online/AddressOpening.h"
 #include "framework/online/AnalyticsHook.h"
+#include "framework/online/ButtonBinding.h"
 #include "framework/online/CrossImageCache.h"
 #include "framework/online/Download.h"
 #include "framework/time/DateTimeExtensions.h"
 #include "framework/time/DeviceTime.h"
-#include "platform/os/OsBridge.h"
 
 namespace Tolvan {
 
@@ -156,14 +157,7 @@ void CrossPromotion::ShowCrossPromotion() {
         m_currentCrossItem.GetReferrerUrl(m_szCampaignSource, m_szCampaignMedium, Engine::Application::identifier());
     if (Engine::UI::Text* label = m_txtCrossGame.Get())
         label->text(m_currentCrossItem.name);
-    if (Engine::UI::Button* button = m_btnCrossLink.Get()) {
-        button->onClick().RemoveAllListeners();
-        button->onClick().AddListener(
-            [self = Engine::Ref<CrossPromotion>(this)] {
-                if (CrossPromotion* live = self.Get())
-                    live->OnClickCrossLink();
-            });
-    }
+    BindOnlyClick<&CrossPromotion::OnClickCrossLink>(m_btnCrossLink.Get(), this);
     StopRoutine(m_coImage);
     m_coImage = StartRoutine(CoLoadPromoted(m_currentCrossItem));
 }
@@ -272,8 +266,7 @@ void CrossPromotion::OnClickClose() {
 }
 
 void CrossPromotion::OnClickCrossLink() {
-    if (!Platform::OsBridge::OpenAddress(m_szReferrerUrl))
-        DebugEmpty::LogErrorFormat("CrossPromotion.OnClickCrossLink() - the address is refused: {0}", m_szReferrerUrl);
+    OpenPlayerAddress(m_szReferrerUrl, "CrossPromotion.OnClickCrossLink()");
     LogClickCross(m_currentCrossItem);
 }
 

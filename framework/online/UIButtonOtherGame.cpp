@@ -4,11 +4,12 @@
 #include "engine/device/Random.h"
 #include "engine/render/Sprite.h"
 #include "framework/diagnostics/DebugEmpty.h"
+#include "framework/online/AddressOpening.h"
+#include "framework/online/ButtonBinding.h"
 #include "framework/online/CacheFileName.h"
 #include "framework/online/CrossImageCache.h"
 #include "framework/online/CrossPromotion.h"
 #include "framework/online/Download.h"
-#include "platform/os/OsBridge.h"
 
 namespace Tolvan {
 
@@ -30,13 +31,7 @@ void UIButtonOtherGame::Initialize() {
         return;
     m_currentCrossItem =
         (*m_lstCrossItems)[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(m_lstCrossItems->size())))];
-    if (Engine::UI::Button* button = m_btnCrossLink.Get()) {
-        button->onClick().RemoveAllListeners();
-        button->onClick().AddListener([self = Engine::Ref<UIButtonOtherGame>(this)] {
-            if (UIButtonOtherGame* live = self.Get())
-                live->OnClickCrossLink();
-        });
-    }
+    BindOnlyClick<&UIButtonOtherGame::OnClickCrossLink>(m_btnCrossLink.Get(), this);
     m_coImage = StartRoutine(CoLoadImage(m_currentCrossItem.imageUrlBanner));
 }
 
@@ -101,8 +96,7 @@ void UIButtonOtherGame::OnImageLoaded() {
 void UIButtonOtherGame::OnClickCrossLink() {
     const std::string link = m_currentCrossItem.GetReferrerUrl(m_szCampaignSource, m_szCampaignMedium,
                                                                 Engine::Application::identifier());
-    if (!Platform::OsBridge::OpenAddress(link))
-        DebugEmpty::LogErrorFormat("UIButtonOtherGame.OnClickCrossLink() - the address is refused: {0}", link);
+    OpenPlayerAddress(link, "UIButtonOtherGame.OnClickCrossLink()");
     CrossPromotion::LogClickCross(m_currentCrossItem);
 }
 

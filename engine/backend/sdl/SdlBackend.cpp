@@ -789,6 +789,20 @@ bool SdlBackend::OpenURL(std::string_view url) {
     return SDL_OpenURL(text.c_str()) == 0;
 }
 
+std::shared_ptr<const Texture2D> SdlBackend::ReadPixels() const {
+    const int width = m_state->outputWidth;
+    const int height = m_state->outputHeight;
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    auto texture = std::make_shared<Texture2D>();
+    texture->width = width;
+    texture->height = height;
+    texture->rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    if (SDL_RenderReadPixels(m_state->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, texture->rgba.data(), width * 4) != 0)
+        return nullptr;
+    return texture;
+}
+
 std::string SdlBackend::rendererName() const {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m_state->renderer, &info);

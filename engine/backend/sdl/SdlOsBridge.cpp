@@ -2,6 +2,7 @@
 
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/TextureCodec.h"
+#include "engine/core/Runtime.h"
 #include "platform/os/OsBridge.h"
 
 #include <SDL.h>
@@ -18,6 +19,11 @@ void InstallOsBridge() {
         return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(copy.c_str()) == 0;
     });
     InstallTextureDecoder();
+    // Looked up at each capture: the backend may be replaced or gone by then.
+    TextureCodec::SetScreenReader([]() -> std::shared_ptr<const Texture2D> {
+        const auto* window = dynamic_cast<const SdlBackend*>(Runtime::backend());
+        return window != nullptr ? window->ReadPixels() : nullptr;
+    });
 }
 
 } // namespace Engine::Sdl

@@ -64,7 +64,10 @@ std::shared_ptr<const Texture2D> DecodeTexture(std::string_view bytes, const Tex
     return picture;
 }
 
-void InstallTextureDecoder() { TextureCodec::SetDecoder(&DecodeTexture); }
+void InstallTextureDecoder() {
+    TextureCodec::SetDecoder(&DecodeTexture);
+    TextureCodec::SetEncoder(&EncodePng);
+}
 
 std::string EncodePng(const Texture2D& picture) {
     if (picture.width <= 0 || picture.height <= 0 ||

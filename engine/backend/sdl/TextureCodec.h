@@ -13,7 +13,7 @@ namespace Engine::Sdl {
 // The picture in `bytes`, or nullptr with the reason. A picture whose header claims more than
 // limits.maxSide pixels on a side is refused before its pixels are decoded.
 std::shared_ptr<const Texture2D> DecodeTexture(std::string_view bytes, const TextureLimits& limits, std::string& error);
-// Installs DecodeTexture as the engine's picture decoder.
+// Installs DecodeTexture and EncodePng as the engine's texture codec.
 void InstallTextureDecoder();
 // The PNG file of `picture`; empty when it cannot be encoded.
 std::string EncodePng(const Texture2D& picture);
