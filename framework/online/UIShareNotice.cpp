@@ -12,23 +12,29 @@ bool UIShareNotice::Show(const std::string& szTextID) {
         return false;
     notice->m_szLast = StringLocalizer::GetLocalizedString(szTextID);
     label->text(notice->m_szLast);
-    if (Engine::SceneObject* object = label->sceneObject())
-        object->SetActive(true);
+    notice->ShowObject(true);
     notice->m_fHideAt = Engine::Time::unscaledTime() + notice->m_fShowSeconds;
     return true;
 }
 
+void UIShareNotice::ShowObject(bool bShow) {
+    Engine::SceneObject* object = m_objNotice.Get();
+    if (object == nullptr && m_txtNotice.Get() != nullptr)
+        object = m_txtNotice.Get()->sceneObject();
+    if (object != nullptr)
+        object->SetActive(bShow);
+}
+
 void UIShareNotice::Start() {
-    if (Engine::UI::Text* label = m_txtNotice.Get(); label != nullptr && m_fHideAt < 0.0f)
-        label->sceneObject()->SetActive(false);
+    if (m_fHideAt < 0.0f)
+        ShowObject(false);
 }
 
 void UIShareNotice::Update() {
     if (m_fHideAt < 0.0f || Engine::Time::unscaledTime() < m_fHideAt)
         return;
     m_fHideAt = -1.0f;
-    if (Engine::UI::Text* label = m_txtNotice.Get())
-        label->sceneObject()->SetActive(false);
+    ShowObject(false);
 }
 
 } // namespace Tolvan

@@ -14,6 +14,8 @@ class UIShareNotice : public StaticBehaviour<UIShareNotice> {
 public:
     // Scene settings.
     Engine::Ref<Engine::UI::Text> m_txtNotice;
+    // What is shown and hidden: the label's own object when unset (a band behind the label, say).
+    Engine::Ref<Engine::SceneObject> m_objNotice;
     float m_fShowSeconds = 2.0f;
 
     // Shows the localised text on the live notice; false when there is none (or no label).
@@ -26,6 +28,7 @@ protected:
     void Update() override;
 
 private:
+    void ShowObject(bool bShow);
     std::string m_szLast;
     float m_fHideAt = -1.0f; // real time, seconds; below 0 while hidden
 };
