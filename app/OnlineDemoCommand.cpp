@@ -4,6 +4,7 @@
 // end given by --services), screenshot (the screenshot panel), leaderboard (the view, with the
 // scores of a local stand-in for the game services), review (the store-review prompt) or share
 // (the share button's notice).
+#include "app/CaptureWindow.h"
 #include "app/CommandRegistry.h"
 
 #include "game/GameTexts.h"
@@ -94,20 +95,8 @@ private:
 };
 
 Engine::Backend* InstallWindow(const OnlineDemoOptions& options) {
-    Engine::Sdl::BackendDesc desc;
-    desc.width = options.width;
-    desc.height = options.height;
-    desc.softwareRenderer = true;
-    desc.vsync = false;
-    desc.audio = false;
-    desc.fixedStep = 1.0 / 60.0;
     std::string why;
-    auto window = Engine::Sdl::SdlBackend::Create(desc, &why);
-    if (!window) { // no display: the same frames, drawn offscreen
-        desc.videoDriver = "dummy";
-        desc.hidden = true;
-        window = Engine::Sdl::SdlBackend::Create(desc, &why);
-    }
+    auto window = CreateCaptureWindow(options.width, options.height, why);
     if (!window) {
         std::cerr << "zibber online: no window: " << why << "\n";
         return nullptr;

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/RectLayout.h"
+#include "framework/ui/UIBuildParts.h"
 #include "framework/ui/UILocalizedText.h"
 
 #include <functional>
@@ -18,43 +19,16 @@ using Engine::Vector2;
 using Engine::UI::RectTransform;
 using RectLayout::Place;
 using RectLayout::Stretch;
+using UIBuildParts::MakeImage;
+using UIBuildParts::Rect;
 
-RectTransform* Rect(Engine::SceneObject* object) { return object->GetComponent<RectTransform>(); }
-
-void RegisterSprites(const UIMessageBoxStyle& style) {
-    for (const std::string& name : {style.panelSprite, style.buttonSprite}) {
-        if (Engine::SpriteRegistry::Find(name) != nullptr)
-            continue;
-        Engine::SpriteDesc desc;
-        desc.name = name;
-        desc.shape = Engine::SpriteShape::RoundedBox;
-        desc.cornerRadius = name == style.panelSprite ? 0.2f : 0.45f;
-        desc.pixelWidth = desc.pixelHeight = 128;
-        Engine::SpriteRegistry::Register(desc);
-    }
-}
-
-Engine::SceneObject* MakeImage(const char* name, Engine::Transform* parent, const std::string& sprite,
-                               Engine::Color color) {
-    Engine::SceneObject* object = Engine::UI::CreateUIObject(name, parent);
-    auto* image = object->AddComponent<Engine::UI::Image>();
-    image->sprite(sprite);
-    image->color(color);
-    return object;
-}
-
+// A label as UIBuildParts makes it, showing the identifier `textID` in the current language.
 Engine::UI::Text* MakeLabel(const char* name, Engine::Transform* parent, Vector2 min, Vector2 max, Engine::Color color,
                             int size, const std::string& textID = {}) {
-    Engine::SceneObject* object = Engine::UI::CreateUIObject(name, parent);
-    Stretch(Rect(object), min, max);
-    auto* label = object->AddComponent<Engine::UI::Text>();
-    label->color(color);
-    label->fontSize(size);
-    label->alignment(Engine::UI::TextAnchor::MiddleCenter);
-    label->raycastTarget(false);
+    Engine::UI::Text* label = UIBuildParts::MakeLabel(name, parent, min, max, color, size);
     if (!textID.empty()) {
         label->text(textID);
-        object->AddComponent<UILocalizedText>();
+        label->sceneObject()->AddComponent<UILocalizedText>();
     }
     return label;
 }
@@ -77,7 +51,7 @@ struct Shell {
 };
 
 Shell MakeShell(const char* name, Engine::Transform* parent, Vector2 panelSize, const UIMessageBoxStyle& style) {
-    RegisterSprites(style);
+    UIBuildParts::RegisterRoundedSprites(style.panelSprite, style.buttonSprite);
     Shell shell;
     shell.holder = Engine::UI::CreateUIObject(name, parent);
     Stretch(Rect(shell.holder));
