@@ -31,9 +31,11 @@ class OnlineFixture : public TestSupport::WorldFixture {
 protected:
     void SetUp() override {
         TestSupport::WorldFixture::SetUp();
-        m_data = std::filesystem::temp_directory_path() /
+        // The data folder sits in a folder of the test's own, so a file that escaped it lands there.
+        m_root = std::filesystem::temp_directory_path() /
                  ("zibber-online-" + std::to_string(::getpid()) + "-" + std::to_string(++s_count));
-        std::filesystem::remove_all(m_data);
+        std::filesystem::remove_all(m_root);
+        m_data = m_root / "data";
         Engine::Application::persistentDataPath(m_data);
         Engine::PlayerPrefs::Open({}); // in memory: each test starts with nothing stored
         SetDate(2026, 5, 14, 9);
@@ -48,7 +50,7 @@ protected:
         Engine::PlayerPrefs::Close();
         Engine::Application::persistentDataPath({});
         std::error_code ignored;
-        std::filesystem::remove_all(m_data, ignored);
+        std::filesystem::remove_all(m_root, ignored);
     }
 
     static void SetDate(int year, int month, int day, int hour = 0) {
@@ -73,6 +75,7 @@ protected:
     }
 
     TestSupport::TestHttpServer m_server;
+    std::filesystem::path m_root;
     std::filesystem::path m_data;
     static inline int s_count = 0;
 };
