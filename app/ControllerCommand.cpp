@@ -5,6 +5,7 @@
 // went). Without --choose it only reports, so two runs over the same data folder show whether the
 // choice survives a restart. --screenshot renders in a window of --width x --height (any
 // display, else offscreen) and saves the last frame.
+#include "app/CaptureWindow.h"
 #include "app/CommandRegistry.h"
 #include "app/NumberOption.h"
 #include "game/ControllerPanels.h"
@@ -78,20 +79,8 @@ Engine::Backend* InstallBackend(const ControllerOptions& options) {
     if (options.screenshot.empty())
         return Engine::HeadlessBackend::Install(
             Engine::HeadlessDesc{kFixedStep, options.width, options.height});
-    Engine::Sdl::BackendDesc desc;
-    desc.width = options.width;
-    desc.height = options.height;
-    desc.softwareRenderer = true;
-    desc.vsync = false;
-    desc.audio = false;
-    desc.fixedStep = kFixedStep;
     std::string why;
-    auto window = Engine::Sdl::SdlBackend::Create(desc, &why);
-    if (!window) { // no display: the same frame, drawn offscreen
-        desc.videoDriver = "dummy";
-        desc.hidden = true;
-        window = Engine::Sdl::SdlBackend::Create(desc, &why);
-    }
+    auto window = CreateCaptureWindow(options.width, options.height, why);
     if (!window) {
         std::cerr << "zibber controller: no window for the screenshot: " << why << "\n";
         return nullptr;

@@ -10,12 +10,14 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlOsBridge.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/device/Application.h"
 #include "engine/device/Random.h"
 
+#include "framework/online/CrossPromotion.h"
 #include "platform/clock/FramePacer.h"
 
 #include <csignal>
@@ -87,6 +89,7 @@ int RunPlay(const PlayOptions& options) {
     Engine::Backend* backend = InstallBackend(options);
     if (!backend)
         return 1;
+    Engine::Sdl::InstallOsBridge();
     auto* window = dynamic_cast<Engine::Sdl::SdlBackend*>(backend);
     // Without a display nothing paces the frames (no vertical sync, no window to wait for): the
     // fixed steps are held to real time instead of taking every core there is.
@@ -108,6 +111,8 @@ int RunPlay(const PlayOptions& options) {
     scene.fullScreen = options.fullScreen;
     scene.servicesUrl = ServicesUrl(options.services);
     scene.showFrameRate = options.showFrameRate;
+    // Without a back end there is no list, and cross promotion shows nothing.
+    Tolvan::CrossPromotion::CONFIG_URL(scene.servicesUrl.empty() ? "" : scene.servicesUrl + "/cross/games.json");
     WindowScene::Register(scene);
     Engine::SceneManager::LoadScene(GameScene::BUILD_INDEX);
 

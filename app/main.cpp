@@ -4,6 +4,9 @@
 #include "app/NumberOption.h"
 #include "app/PlayWindow.h"
 
+#include "framework/diagnostics/DebugEmpty.h"
+#include "framework/diagnostics/LogManager.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -49,10 +52,17 @@ int main(int argc, char** argv) {
         ->check(Zibber::App::WholeNumber(1, kMaxPoints));
     app.add_option("--services", options.services,
                    "Base address of the back end (zibber serve), e.g. http://127.0.0.1:8787");
+    bool debugLog = false;
+    app.add_flag("--debug-log", debugLog, "Write the development-log lines to standard error");
+    bool playLog = false;
+    app.add_flag("--play-log", playLog, "Let a scene's play log write its file in the data folder");
     std::vector<Zibber::App::CommandEntry> commands;
     for (Zibber::App::CommandFactory factory : Zibber::App::RegisteredCommands())
         commands.push_back(factory(app));
     CLI11_PARSE(app, argc, argv);
+    if (debugLog)
+        Tolvan::DebugEmpty::SetSink(&Tolvan::StandardErrorLogSink);
+    Tolvan::LogManager::SetPlayLogSwitch(playLog);
     for (const Zibber::App::CommandEntry& entry : commands)
         if (entry.command != nullptr && entry.command->parsed())
             return entry.run();

@@ -9,6 +9,7 @@
 
 #include "framework/diagnostics/device/FrameRateManager.h"
 #include "framework/diagnostics/device/NetworkStatus.h"
+#include "framework/online/AnalyticsHook.h"
 #include "framework/online/FirebaseManager.h"
 #include "framework/ui/UIEventManager.h"
 #include "framework/ui/UIMessageBoxBuilder.h"
@@ -69,6 +70,10 @@ void WindowScene::AddDeviceServices(const WindowSceneDesc& desc) {
     services->AddComponent<Tolvan::FirebaseManager>();
     services->AddComponent<GameFunnel>();
     Tolvan::NetworkStatus::Instance(); // found or made, kept for the process
+    // Clicks on cross promotion and shares are logged by the analytics service.
+    Tolvan::AnalyticsHook::Bind([](const std::string& name, const Tolvan::AnalyticsHook::Parameters& parameters) {
+        Tolvan::FirebaseManager::Analytics::LogEvent(name, parameters);
+    });
 }
 
 Engine::Ref<PlayView> WindowScene::Decorate(const GameSceneObjects& built, const WindowSceneDesc& desc) {

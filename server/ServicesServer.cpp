@@ -2,6 +2,7 @@
 
 #include "server/AccountEndpoints.h"
 #include "server/CloudSaveEndpoints.h"
+#include "server/CrossPromotionEndpoints.h"
 #include "server/LeaderboardEndpoints.h"
 #include "server/ServerDatabase.h"
 
@@ -66,6 +67,7 @@ bool ServicesServer::Start(const ServicesOptions& options, std::string& error) {
     AddAccountEndpoints(m_impl->http, m_impl->database);
     AddCloudSaveEndpoints(m_impl->http, m_impl->database);
     AddLeaderboardEndpoints(m_impl->http, m_impl->database);
+    AddCrossPromotionEndpoints(m_impl->http);
     m_address = options.listenAddress;
     m_port = options.port == 0 ? m_impl->http.bind_to_any_port(m_address)
                                : (m_impl->http.bind_to_port(m_address, options.port) ? options.port : -1);

@@ -8,6 +8,7 @@ namespace {
 
 struct RegistryState {
     std::map<std::string, SpriteDesc, std::less<>> sprites;
+    std::map<std::string, std::shared_ptr<const Texture2D>, std::less<>> pictures;
     std::uint64_t generation = 1;
 };
 
@@ -26,10 +27,30 @@ bool SpriteRegistry::Register(SpriteDesc desc) {
     desc.pixelWidth = Mathf::Clamp(desc.pixelWidth, 1, 4096);
     desc.pixelHeight = Mathf::Clamp(desc.pixelHeight, 1, 4096);
     RegistryState& s = State();
+    if (desc.shape != SpriteShape::Texture)
+        s.pictures.erase(desc.name);
     std::string key = desc.name;
     s.sprites.insert_or_assign(std::move(key), std::move(desc));
     ++s.generation;
     return true;
+}
+
+bool SpriteRegistry::RegisterTexture(std::string name, std::shared_ptr<const Texture2D> picture) {
+    if (name.empty() || !picture)
+        return false;
+    SpriteDesc desc;
+    desc.name = name;
+    desc.shape = SpriteShape::Texture;
+    desc.pixelWidth = picture->width;
+    desc.pixelHeight = picture->height;
+    State().pictures.insert_or_assign(std::move(name), std::move(picture));
+    return Register(std::move(desc));
+}
+
+std::shared_ptr<const Texture2D> SpriteRegistry::FindTexture(std::string_view name) {
+    const RegistryState& s = State();
+    const auto it = s.pictures.find(name);
+    return it != s.pictures.end() ? it->second : nullptr;
 }
 
 const SpriteDesc* SpriteRegistry::Find(std::string_view name) {
@@ -44,6 +65,8 @@ bool SpriteRegistry::Remove(std::string_view name) {
     if (it == s.sprites.end())
         return false;
     s.sprites.erase(it);
+    if (const auto picture = s.pictures.find(name); picture != s.pictures.end())
+        s.pictures.erase(picture);
     ++s.generation;
     return true;
 }
@@ -51,6 +74,7 @@ bool SpriteRegistry::Remove(std::string_view name) {
 void SpriteRegistry::Clear() {
     RegistryState& s = State();
     s.sprites.clear();
+    s.pictures.clear();
     ++s.generation;
 }
 

@@ -4,10 +4,12 @@
 // backend keeps only the data. Main thread only.
 
 #include "engine/math/Math.h"
+#include "engine/render/Texture2D.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,7 @@ enum class SpriteShape : std::uint8_t {
     RoundedBox, // a rectangle with corners of radius `cornerRadius`
     Triangle,   // pointing up (+y)
     Arrow,      // pointing right (+x)
+    Texture,    // the pixels of the texture registered under the name, scaled (clear without one)
 };
 
 // One sprite description. A value type; the registry keeps its own copy.
@@ -52,7 +55,12 @@ public:
     // The description of `name`, or nullptr. Valid until that name is replaced or removed, or the
     // registry is cleared (generation() changes then).
     static const SpriteDesc* Find(std::string_view name);
-    // Removes a description; false when there was none.
+    // Registers a sprite of shape Texture, at the picture's size, showing `picture` (a null
+    // picture is refused). Registering again under the name replaces both.
+    static bool RegisterTexture(std::string name, std::shared_ptr<const Texture2D> picture);
+    // The picture of a Texture sprite, or nullptr. Shared; safe to keep.
+    static std::shared_ptr<const Texture2D> FindTexture(std::string_view name);
+    // Removes a description (and its picture); false when there was none.
     static bool Remove(std::string_view name);
     static void Clear();
     static std::size_t count();

@@ -1,6 +1,7 @@
 #include "framework/ui/UIMessageBoxBuilder.h"
 
 #include "framework/ui/RectLayout.h"
+#include "framework/ui/UIBuildParts.h"
 #include "framework/ui/UILocalizedText.h"
 
 #include "engine/core/SceneObject.h"
@@ -21,44 +22,11 @@ using Engine::Vector2;
 using Engine::UI::RectTransform;
 using RectLayout::Place;
 using RectLayout::Stretch;
+using UIBuildParts::MakeImage;
+using UIBuildParts::MakeLabel;
+using UIBuildParts::Rect;
 
-// Registers the boxes' own shapes, leaving a sprite the game registered under a name alone.
-void RegisterSprites() {
-    for (const char* name : {UIMessageBoxSprites::PANEL, UIMessageBoxSprites::BUTTON}) {
-        if (Engine::SpriteRegistry::Find(name) != nullptr)
-            continue;
-        Engine::SpriteDesc desc;
-        desc.name = name;
-        desc.shape = Engine::SpriteShape::RoundedBox;
-        desc.cornerRadius = std::string_view(name) == UIMessageBoxSprites::PANEL ? 0.2f : 0.45f;
-        desc.pixelWidth = desc.pixelHeight = 128;
-        Engine::SpriteRegistry::Register(desc);
-    }
-}
-
-RectTransform* Rect(Engine::SceneObject* object) { return object->GetComponent<RectTransform>(); }
-
-Engine::SceneObject* MakeImage(const char* name, Engine::Transform* parent, const std::string& sprite,
-                               Engine::Color color) {
-    Engine::SceneObject* object = Engine::UI::CreateUIObject(name, parent);
-    auto* image = object->AddComponent<Engine::UI::Image>();
-    image->sprite(sprite);
-    image->color(color);
-    return object;
-}
-
-// A label between the anchors `min` and `max` of the parent; it lets touches through.
-Engine::UI::Text* MakeLabel(const char* name, Engine::Transform* parent, Vector2 min, Vector2 max,
-                            Engine::Color color, int size) {
-    Engine::SceneObject* object = Engine::UI::CreateUIObject(name, parent);
-    Stretch(Rect(object), min, max);
-    auto* label = object->AddComponent<Engine::UI::Text>();
-    label->color(color);
-    label->fontSize(size);
-    label->alignment(Engine::UI::TextAnchor::MiddleCenter);
-    label->raycastTarget(false);
-    return label;
-}
+void RegisterSprites() { UIBuildParts::RegisterRoundedSprites(UIMessageBoxSprites::PANEL, UIMessageBoxSprites::BUTTON); }
 
 // A button at horizontal anchor `x` of the panel's lower part, labelled with the identifier
 // `textID`; a click calls `onClick`.

@@ -22,11 +22,6 @@ bool GlobalInit() {
     return ok;
 }
 
-std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user) {
-    static_cast<std::string*>(user)->append(data, size * count);
-    return size * count;
-}
-
 } // namespace
 
 bool HttpRequest::IsValidAddress(const std::string& url) {
@@ -54,6 +49,20 @@ struct HttpRequest::Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string postBody; // libcurl reads it in place, so it lives as long as the transfer
+    std::string* body = nullptr;
+    std::size_t maxBodyBytes = 0;
+    bool tooLarge = false;
+
+    static std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user) {
+        auto& transfer = *static_cast<Transfer*>(user);
+        const std::size_t bytes = size * count;
+        if (transfer.maxBodyBytes != 0 && transfer.body->size() + bytes > transfer.maxBodyBytes) {
+            transfer.tooLarge = true;
+            return 0; // ends the transfer with a write error
+        }
+        transfer.body->append(data, bytes);
+        return bytes;
+    }
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -66,6 +75,26 @@ struct HttpRequest::Transfer {
         curl_slist_free_all(headers);
     }
 };
+
+HttpPost HttpPost::Form(const std::vector<std::pair<std::string, std::string>>& fields) {
+    HttpPost post{"application/x-www-form-urlencoded", {}};
+    CURL* easy = GlobalInit() ? curl_easy_init() : nullptr;
+    if (easy == nullptr)
+        return post;
+    const auto escape = [easy](const std::string& text) {
+        char* escaped = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
+        std::string out = escaped != nullptr ? escaped : "";
+        curl_free(escaped);
+        return out;
+    };
+    for (const auto& [name, value] : fields) {
+        if (!post.body.empty())
+            post.body += '&';
+        post.body += escape(name) + "=" + escape(value);
+    }
+    curl_easy_cleanup(easy);
+    return post;
+}
 
 HttpRequest::HttpRequest(const std::string& url, const HttpLimits& limits)
     : HttpRequest(url, nullptr, {}, limits) {}
@@ -92,8 +121,10 @@ HttpRequest::HttpRequest(const std::string& url, const HttpPost* post, const Htt
         return;
     }
     curl_easy_setopt(t.easy, CURLOPT_ERRORBUFFER, t.errorText);
-    curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, &AppendBody);
-    curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &m_body);
+    t.body = &m_body;
+    t.maxBodyBytes = limits.maxBodyBytes;
+    curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, &Transfer::AppendBody);
+    curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
     curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
     // No signals: the resolver would otherwise use SIGALRM for its time-out.
@@ -152,7 +183,9 @@ HttpRequest::State HttpRequest::Poll() {
             continue;
         const CURLcode result = message->data.result;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &m_status);
-        if (result != CURLE_OK) {
+        if (t.tooLarge) {
+            Fail("answer too large");
+        } else if (result != CURLE_OK) {
             Fail(t.errorText[0] != '\0' ? std::string(t.errorText) : std::string(curl_easy_strerror(result)));
         } else if (m_status < 200 || m_status >= 300) {
             Fail("HTTP " + std::to_string(m_status));

@@ -5,8 +5,10 @@
 // stays silent ends the request as failed within seconds. libcurl stays behind this header.
 // Main thread (the thread that made it) only.
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -15,12 +17,16 @@ namespace Platform {
 struct HttpLimits {
     long connectTimeoutMs = 3000; // to establish the connection
     long totalTimeoutMs = 5000;   // for the whole exchange, connection included
+    std::size_t maxBodyBytes = 0; // a longer answer fails as "answer too large"; 0: no bound
 };
 
 // The body of a POST.
 struct HttpPost {
     std::string contentType; // e.g. "application/json"
     std::string body;
+
+    // A form of named fields, each name and value percent-encoded.
+    static HttpPost Form(const std::vector<std::pair<std::string, std::string>>& fields);
 };
 
 // Header lines sent with a request beyond those libcurl writes, e.g. "Authorization: Basic ...".

@@ -78,6 +78,7 @@ struct CachedSprite {
     bool sized = false;             // rasterised at a drawn size rather than the described one
     BlendImage blend;               // sized textures on the software renderer: the pixels the
                                     // backend blends itself
+    std::shared_ptr<const Texture2D> picture; // the pixels of a Texture sprite, as rasterised
 };
 
 // The software renderer copies a scaled, blended texture through a temporary surface on every
@@ -389,7 +390,8 @@ struct SdlBackend::State {
         // Keep every texture whose description did not change; only changed ones are redone.
         for (auto it = sprites.begin(); it != sprites.end();) {
             const SpriteDesc* now = SpriteRegistry::Find(it->second.desc.name);
-            if (now && SameSprite(*now, it->second.desc)) {
+            if (now && SameSprite(*now, it->second.desc) &&
+                SpriteRegistry::FindTexture(now->name) == it->second.picture) {
                 ++it;
                 continue;
             }
@@ -441,7 +443,7 @@ struct SdlBackend::State {
             ++spritesRasterized;
         }
         // A failed texture is remembered too, so it is not retried every frame.
-        CachedSprite entry{desc, texture, sized, {}};
+        CachedSprite entry{desc, texture, sized, {}, SpriteRegistry::FindTexture(desc.name)};
         if (sized && software)
             entry.blend = BlendImage::FromRgba(image.width, image.height, image.rgba);
         return &sprites.emplace(spriteKey, std::move(entry)).first->second;
@@ -789,6 +791,20 @@ bool SdlBackend::OpenURL(std::string_view url) {
         return false;
     const std::string text(url);
     return SDL_OpenURL(text.c_str()) == 0;
+}
+
+std::shared_ptr<const Texture2D> SdlBackend::ReadPixels() const {
+    const int width = m_state->outputWidth;
+    const int height = m_state->outputHeight;
+    if (width <= 0 || height <= 0)
+        return nullptr;
+    auto texture = std::make_shared<Texture2D>();
+    texture->width = width;
+    texture->height = height;
+    texture->rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    if (SDL_RenderReadPixels(m_state->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, texture->rgba.data(), width * 4) != 0)
+        return nullptr;
+    return texture;
 }
 
 std::string SdlBackend::rendererName() const {

@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
+#include "engine/render/Texture2D.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -102,6 +103,9 @@ public:
     // to call `done` (when given) with whether it was written. A later request in the same frame
     // replaces an earlier one (whose `done` gets false).
     void RequestCapture(std::filesystem::path path, std::function<void(bool)> done = {});
+
+    // The pixels rendered so far this frame (after Render, before Present), or nullptr.
+    std::shared_ptr<const Texture2D> ReadPixels() const;
 
     // Resizes the window, in screen points; Screen hears of it on the next PollEvents.
     void SetWindowSize(int width, int height);

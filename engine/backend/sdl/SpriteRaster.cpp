@@ -1,7 +1,9 @@
 #include "engine/backend/sdl/SpriteRaster.h"
 
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Engine::Sdl {
 
@@ -62,6 +64,8 @@ double Distance(const SpriteDesc& d, P p, double hw, double hh) {
         const double shaft = RoundedBox({p.x + hw * 0.5, p.y}, hw * 0.5, hh / 3.0, 0.0);
         return std::min(head, shaft);
     }
+    case SpriteShape::Texture: // copied, not drawn
+        break;
     }
     return 1.0;
 }
@@ -80,11 +84,32 @@ std::uint32_t SpriteImage::At(int x, int y) const {
            rgba[i + 3];
 }
 
+namespace {
+// The picture scaled to the image's size by its nearest pixels; clear without a picture.
+void CopyTexture(const Texture2D* picture, SpriteImage& image) {
+    if (picture == nullptr || picture->width <= 0 || picture->height <= 0 ||
+        picture->rgba.size() < static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height) * 4)
+        return;
+    std::uint8_t* out = image.rgba.data();
+    for (int y = 0; y < image.height; ++y) {
+        const int sy = static_cast<int>(static_cast<long long>(y) * picture->height / image.height);
+        for (int x = 0; x < image.width; ++x, out += 4) {
+            const int sx = static_cast<int>(static_cast<long long>(x) * picture->width / image.width);
+            std::memcpy(out, picture->rgba.data() + (static_cast<std::size_t>(sy) * picture->width + sx) * 4, 4);
+        }
+    }
+}
+} // namespace
+
 SpriteImage RasterizeSprite(const SpriteDesc& desc) {
     SpriteImage image;
     image.width = std::clamp(desc.pixelWidth, 1, 4096);
     image.height = std::clamp(desc.pixelHeight, 1, 4096);
     image.rgba.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4, 0);
+    if (desc.shape == SpriteShape::Texture) {
+        CopyTexture(SpriteRegistry::FindTexture(desc.name).get(), image);
+        return image;
+    }
     const double hw = image.width * 0.5;
     const double hh = image.height * 0.5;
     const bool outlined = desc.outline.a > 0.0f && desc.thickness > 0.0f && desc.shape != SpriteShape::Glow &&

@@ -117,3 +117,43 @@ TEST_F(HttpRequestTest, APostSendsItsBodyAndHeaders) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HttpRequestTest, AFormPostArrivesWithItsFieldsEncoded) {
+    std::string type;
+    std::string first;
+    std::string second;
+    m_server.server().Post("/form", [&](const httplib::Request& req, httplib::Response& res) {
+        type = req.get_header_value("Content-Type");
+        first = req.get_param_value("entry.1");
+        second = req.get_param_value("entry.2");
+        res.set_content("ok", "text/plain");
+    });
+    HttpRequest request(m_server.Start() + "/form",
+                        Platform::HttpPost::Form({{"entry.1", "a b&c=d"}, {"entry.2", "시간"}}));
+    EXPECT_EQ(PollUntilDone(request).state, HttpRequest::State::Succeeded);
+    EXPECT_EQ(type, "application/x-www-form-urlencoded");
+    EXPECT_EQ(first, "a b&c=d");
+    EXPECT_EQ(second, "시간");
+}
+
+TEST_F(HttpRequestTest, AnAnswerLongerThanTheBoundFails) {
+    const std::string body(100000, 'x');
+    m_server.server().Get("/big", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(body, "text/plain");
+    });
+    const std::string base = m_server.Start();
+    Platform::HttpLimits limits;
+    limits.maxBodyBytes = 1000;
+    HttpRequest refused(base + "/big", limits);
+    EXPECT_EQ(PollUntilDone(refused).state, HttpRequest::State::Failed);
+    EXPECT_EQ(refused.error(), "answer too large");
+    EXPECT_LE(refused.body().size(), 1000u);
+
+    limits.maxBodyBytes = body.size();
+    HttpRequest exact(base + "/big", limits);
+    EXPECT_EQ(PollUntilDone(exact).state, HttpRequest::State::Succeeded);
+}
+
+} // namespace
