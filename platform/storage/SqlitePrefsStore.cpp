@@ -10,6 +10,7 @@
 // moved aside and a fresh file starts with every value read from it.
 
 #include "platform/storage/PrefsStore.h"
+#include "platform/storage/DurableWrites.h"
 
 #include <sqlite3.h>
 
@@ -596,7 +597,11 @@ bool PrefsStore::DeleteAll() {
     m_entries.clear();
     if (!m_database || m_database->bReadOnly)
         return false;
-    return m_database->Run(m_database->clear) || Recover();
+    if (m_database->Run(m_database->clear)) {
+        DurableWrites::Flush();
+        return true;
+    }
+    return Recover();
 }
 
 bool PrefsStore::Save() {
@@ -621,6 +626,8 @@ bool PrefsStore::Write(std::string_view key, const PrefsValue* value) {
     if (!m_database || m_database->bReadOnly)
         return false;
     const bool bDurable = value != nullptr ? m_database->Upsert(key, *value) : m_database->Remove(key);
+    if (bDurable)
+        DurableWrites::Flush();
     return bDurable || Recover();
 }
 
