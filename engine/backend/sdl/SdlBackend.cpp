@@ -15,7 +15,9 @@
 #include "platform/fonts/FontLookup.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#ifndef __EMSCRIPTEN__
+#include <SDL_image.h> // PNG captures; a page is captured by its browser
+#endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -554,8 +556,13 @@ struct SdlBackend::State {
             return false;
         bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
                                        surface->pitch) == 0;
+#ifndef __EMSCRIPTEN__
         if (ok)
             ok = IMG_SavePNG(surface, path.string().c_str()) == 0;
+#else
+        ok = false;
+        SDL_SetError("a page is captured by its browser");
+#endif
         if (!ok)
             std::fprintf(stderr, "zibber: cannot capture the frame to %s: %s\n", path.string().c_str(),
                          SDL_GetError());
@@ -693,8 +700,8 @@ void SdlBackend::Present() {
         }
     }
     SDL_RenderPresent(s.renderer);
-    if (s.desc.fixedStep > 0.0 || (s.desc.vsync && s.canVsync))
-        return; // a fixed step runs flat out; vertical sync paced the present itself
+    if (s.desc.fixedStep > 0.0 || s.desc.hostPaced || (s.desc.vsync && s.canVsync))
+        return; // a fixed step runs flat out; vertical sync or the host paced the present itself
     // No vertical sync to wait for: keep to the target frame rate instead of spinning.
     const int target = Application::targetFrameRate();
     const int fps = target > 0 ? target : s.desc.vsync ? 60 : 0;
