@@ -1,4 +1,5 @@
 #include "server/ServicesServer.h"
+#include "server/WebPageFiles.h"
 
 #include "framework/time/DeviceTime.h"
 
@@ -49,6 +50,8 @@ bool ServicesServer::Start(const ServicesOptions& options, std::string& error) {
     });
     ServerClock clock = options.clock ? options.clock : ServerClock([] { return Tolvan::DeviceTime::UtcNow(); });
     AddTimeEndpoints(m_impl->http, std::move(clock));
+    if (!options.webFolder.empty() && !AddWebPage(m_impl->http, options.webFolder, error))
+        return false;
     m_address = options.listenAddress;
     m_port = options.port == 0 ? m_impl->http.bind_to_any_port(m_address)
                                : (m_impl->http.bind_to_port(m_address, options.port) ? options.port : -1);
