@@ -101,6 +101,8 @@ public:
     // The device has no tilt to give (no motion sensor, or its permission refused): the tilt
     // panel's hint says so, and a player who had chosen tilt steers with the arrows.
     void ShowTiltUnavailable();
+    // What Build made.
+    const Built& built() const { return m_built; }
 
 protected:
     void Update() override;

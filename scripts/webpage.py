@@ -69,7 +69,8 @@ class Browser:
                 self.close()
                 raise RuntimeError("chromium did not start")
             time.sleep(0.1)
-        port = open(port_file).read().split()[0]
+        with open(port_file) as lines:
+            port = lines.read().split()[0]
         targets = json.load(urllib.request.urlopen("http://127.0.0.1:%s/json/list" % port, timeout=10))
         page = next(t for t in targets if t["type"] == "page")
         self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=60, suppress_origin=True)

@@ -192,6 +192,9 @@ EMSCRIPTEN_KEEPALIVE const char* zibber_web_state() {
     state["paused"] = Engine::Application::isPaused();
     state["tiltSeen"] = g_page.tiltSeen;
     state["touches"] = Engine::Input::touchCount();
+    if (ControllerPanels* panels = Engine::FindObjectOfType<ControllerPanels>())
+        if (Tolvan::UILocalizedText* hint = panels->built().tiltHint.Get())
+            state["tiltHint"] = hint->textID();
     std::vector<double> times = g_page.frameMilliseconds;
     if (!times.empty()) {
         std::sort(times.begin(), times.end());

@@ -105,9 +105,9 @@ std::string Write(const Digits& d, int minFraction, int maxFraction, const Numbe
     return out;
 }
 
-std::optional<std::string> NonFinite(double value) {
+std::optional<std::string> NonFinite(double value, const NumberMarks& marks) {
     if (std::isnan(value))
-        return std::string("NaN");
+        return marks.notANumber;
     if (std::isinf(value))
         return std::string(value < 0 ? "-\xE2\x88\x9E" : "\xE2\x88\x9E"); // U+221E
     return std::nullopt;
@@ -119,10 +119,12 @@ int Clamp(int digits) { return digits < 0 ? 0 : digits > 15 ? 15 : digits; }
 
 std::optional<NumberMarks> MarksFor(std::string_view tag) {
     const std::string_view language = tag.substr(0, tag.find_first_of("-_"));
+    if (language == "zh" && (tag.find("TW") != std::string_view::npos || tag.find("Hant") != std::string_view::npos))
+        return NumberMarks{".", ",", "\xE9\x9D\x9E\xE6\x95\xB8\xE5\x80\xBC"}; // 非數值
     if (language.empty() || language == "en" || language == "ko" || language == "ja" || language == "zh")
-        return NumberMarks{".", ","};
+        return NumberMarks{".", ",", "NaN"};
     if (language == "de" || language == "es" || language == "it" || language == "nl" || language == "id")
-        return NumberMarks{",", "."};
+        return NumberMarks{",", ".", "NaN"};
     return std::nullopt;
 }
 
@@ -137,7 +139,7 @@ std::string Integer(std::int64_t value, const NumberMarks& marks, bool bGrouping
 }
 
 std::string Fixed(double value, int iFractionDigits, const NumberMarks& marks, bool bGrouping) {
-    if (auto text = NonFinite(value))
+    if (auto text = NonFinite(value, marks))
         return *text;
     const int fraction = Clamp(iFractionDigits);
     Digits d = ShortestDigits(value);
@@ -146,7 +148,7 @@ std::string Fixed(double value, int iFractionDigits, const NumberMarks& marks, b
 }
 
 std::string UpTo(double value, int iMaxFractionDigits, const NumberMarks& marks, bool bGrouping) {
-    if (auto text = NonFinite(value))
+    if (auto text = NonFinite(value, marks))
         return *text;
     const int fraction = Clamp(iMaxFractionDigits);
     Digits d = ShortestDigits(value);

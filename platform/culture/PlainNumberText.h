@@ -12,17 +12,18 @@
 
 namespace Platform {
 
-// The two marks of a culture's numbers, UTF-8.
+// The marks of a culture's numbers, UTF-8.
 struct NumberMarks {
     std::string decimal = ".";
     std::string group = ",";
+    std::string notANumber = "NaN";
 };
 
 namespace PlainNumberText {
 
 // The marks of a BCP 47 tag's language ("ko-KR", "de"), nullopt for a language it does not know.
 // The game's five languages (en, ko, ja, zh-Hans, zh-Hant) and the invariant culture ("") write
-// "1,234.5".
+// "1,234.5"; traditional Chinese writes a NaN as "非數值".
 std::optional<NumberMarks> MarksFor(std::string_view tag);
 
 std::string Integer(std::int64_t value, const NumberMarks& marks, bool bGrouping);
