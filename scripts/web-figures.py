@@ -39,15 +39,22 @@ def first_frame(served, loads):
           % (statistics.median(times), loads, ", ".join("%.0f" % t for t in times)))
 
 
-def bullets(served, count):
-    with webpage.Browser() as b:
-        b.open(served.url + "/?bullets=%d&seed=11" % count)
-        time.sleep(4.0)  # the level fills up: each bullet lives 100 frames
-        b.evaluate("Module._zibber_web_reset_timing()")
-        time.sleep(4.0)
-        state = b.state()
-        print("bullets %6d: %d in flight, frame work median %.2f ms, 90th percentile %.2f ms over %d frames"
-              % (count, state["bullets"], state["frameMsMedian"], state["frameMsP90"], state["framesTimed"]))
+def bullets(served, target):
+    # The level launches a volley each frame and a bullet lives 100/60 s, so a page below 60
+    # frames a second keeps fewer up: asked again for more until about `target` fly.
+    asked = target
+    for _ in range(3):
+        with webpage.Browser() as b:
+            b.open(served.url + "/?bullets=%d&seed=11" % asked)
+            time.sleep(4.0)  # the level fills up
+            b.evaluate("Module._zibber_web_reset_timing()")
+            time.sleep(4.0)
+            state = b.state()
+        if state["bullets"] >= 0.95 * target:
+            break
+        asked = int(asked * target / max(state["bullets"], 1) * 1.02)
+    print("bullets %6d (asked %d): %d in flight, frame work median %.2f ms, 90th percentile %.2f ms over %d frames"
+          % (target, asked, state["bullets"], state["frameMsMedian"], state["frameMsP90"], state["framesTimed"]))
 
 
 def screenshot(served, path):

@@ -6,7 +6,10 @@ target_link_libraries(zibber PRIVATE Zibber::zibber_game Zibber::engine Zibber::
 set_target_properties(zibber PROPERTIES SUFFIX ".html")
 
 # The fonts of the page: the Latin face and the CJK faces subset to the characters of the
-# localisation table (and the printable ASCII range), so the download stays small.
+# localisation table, the texts the code writes and the printable ASCII range, so the download
+# stays small.
+file(GLOB_RECURSE web_text_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/game/*.cpp"
+    "${PROJECT_SOURCE_DIR}/framework/*.cpp" "${PROJECT_SOURCE_DIR}/engine/*.cpp")
 find_program(ZIBBER_PYFTSUBSET pyftsubset REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(web_fonts "${CMAKE_CURRENT_BINARY_DIR}/fonts")
@@ -17,8 +20,10 @@ endforeach()
 add_custom_command(OUTPUT ${web_font_files}
     COMMAND "${Python3_EXECUTABLE}" "${PROJECT_SOURCE_DIR}/scripts/subset-fonts.py"
             --table "${PROJECT_SOURCE_DIR}/resources/Tables/Localization.csv" --out "${web_fonts}"
+            --sources "${PROJECT_SOURCE_DIR}/game" "${PROJECT_SOURCE_DIR}/framework" "${PROJECT_SOURCE_DIR}/engine"
             --pyftsubset "${ZIBBER_PYFTSUBSET}"
     DEPENDS "${PROJECT_SOURCE_DIR}/scripts/subset-fonts.py" "${PROJECT_SOURCE_DIR}/resources/Tables/Localization.csv"
+            ${web_text_sources}
     COMMENT "Subsetting the page's fonts to the localisation table's characters"
     VERBATIM)
 add_custom_target(zibber_web_fonts DEPENDS ${web_font_files})
