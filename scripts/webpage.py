@@ -117,9 +117,10 @@ class Browser:
         self.wait_for("!!(window.Module && Module.zibberPage && Module.zibberPage.running)", what="the page to load")
 
     def reload(self):
+        self.evaluate("window.zibberBeforeReload = true")
         self.send("Page.reload", {"ignoreCache": False})
-        time.sleep(0.2)
-        self.wait_for("!!(window.Module && Module.zibberPage && Module.zibberPage.running)", what="the page to reload")
+        self.wait_for("!window.zibberBeforeReload && !!(window.Module && Module.zibberPage && Module.zibberPage.running)",
+                      what="the page to reload")
 
     def touch(self, kind, points):
         self.send("Input.dispatchTouchEvent",

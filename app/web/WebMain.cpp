@@ -116,6 +116,7 @@ void StartGame() {
         Engine::Runtime::Run(1);
         PlayManager::ReqStartPlay();
     }
+    EM_ASM({ Module.zibberPage.gameStarted = true; });
     emscripten_set_main_loop(&Frame, 0, 0);
 }
 
@@ -182,6 +183,13 @@ EMSCRIPTEN_KEEPALIVE void zibber_web_choose_controller(int type) {
 // What the page's test checks, as JSON; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* zibber_web_state() {
     nlohmann::json state;
+    if (g_page.window == nullptr) {
+        // Nothing may reach the saves before the data folder is loaded: it would read them empty.
+        state["frames"] = 0;
+        state["loading"] = true;
+        g_page.stateText = state.dump();
+        return g_page.stateText.c_str();
+    }
     state["frames"] = g_page.frames;
     state["status"] = static_cast<int>(PlayManager::playStatus().value());
     state["playTime"] = PlayManager::playTime().Value();

@@ -24,7 +24,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module.canvas.addEventListener('mousedown', function() { page.mouseDowns++; }, true);
   Module.canvas.addEventListener('touchstart', function() { page.touchStarts++; }, {capture: true, passive: true});
 
-  function gameReady() { return typeof Module._zibber_web_state === 'function' && page.running; }
+  // The game starts once the saves are loaded from IndexedDB; nothing reaches it before.
+  function gameReady() { return page.running && page.gameStarted === true; }
 
   // Tilt: the device's orientation as the gravity it feels, in units of standard gravity with
   // -z lying face up, as the engine's accelerometer reads it.
@@ -58,7 +59,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   var overlay = document.getElementById('start');
   function tapToStart(event) {
-    if (!page.running) return;
+    if (!gameReady()) return;
     event.preventDefault();
     overlay.hidden = true;
     unlockAudio();

@@ -104,10 +104,31 @@ class PageTest(unittest.TestCase):
         shot = b.screenshot(os.path.join(ARGS.out, "page_run.png"))
         self.assertGreater(png_colours(shot), 8, "the frame is drawn, not blank")
 
+        b.wait_for("!Module.zibberStorage.syncing && !Module.zibberStorage.again && Module.zibberStorage.flushesDone > 0",
+                   what="the saves to reach IndexedDB")
+        # IDBFS calls back once its writes are queued; a read of the same store after them
+        # completes only once they are committed, which a reload would otherwise cut short.
+        b.evaluate("new Promise((done, failed) => { const open = indexedDB.open('/data');"
+                   " open.onerror = failed; open.onsuccess = () => { const t = open.result.transaction("
+                   "['FILE_DATA'], 'readonly'); t.oncomplete = () => { open.result.close(); done(true); };"
+                   " t.onerror = failed; t.objectStore('FILE_DATA').count(); }; })")
+        log = self.page(b)
+        self.assertNotIn("no key file", log)
+        self.assertNotIn("refuse", log)
+        b.reload()
+        b.wait_for("Module.zibberState() && Module.zibberState().frames > 2", what="the reloaded page")
+        self.assertEqual(b.state()["controller"], 1, "the controller chosen before the reload is kept")
+
+    def test_a_hidden_page_holds_the_run_and_showing_it_does_not_resume_it(self):
+        b = self.browser()
+        self.start(b, "?seed=7")
+        b.tap(195, 300)
+        b.wait_for("Module.zibberState().status === 1 && Module.zibberState().playTime > 0.3", what="the run")
         # Hidden, the page holds the run; shown again, the run stays held until the player acts.
         b.evaluate("Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});"
                    "document.dispatchEvent(new Event('visibilitychange'))")
         held = b.wait_for("Module.zibberState().paused && Module.zibberState()", what="the pause")
+        self.assertEqual(held["status"], 1)
         b.evaluate("Object.defineProperty(document, 'hidden', {configurable: true, get: () => false});"
                    "document.dispatchEvent(new Event('visibilitychange'))")
         time.sleep(0.5)
@@ -116,14 +137,6 @@ class PageTest(unittest.TestCase):
         self.assertEqual(shown["status"], 1)
         self.assertAlmostEqual(shown["playTime"], held["playTime"], places=3)
 
-        b.wait_for("!Module.zibberStorage.syncing && !Module.zibberStorage.again && Module.zibberStorage.flushesDone > 0",
-                   what="the saves to reach IndexedDB")
-        log = self.page(b)
-        self.assertNotIn("no key file", log)
-        self.assertNotIn("refuse", log)
-        b.reload()
-        b.wait_for("Module.zibberState() && Module.zibberState().frames > 2", what="the reloaded page")
-        self.assertEqual(b.state()["controller"], 1, "the controller chosen before the reload is kept")
 
     def test_the_seeded_run_in_the_page_matches_the_native_one(self):
         seed = "7"
