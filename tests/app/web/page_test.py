@@ -138,6 +138,15 @@ class PageTest(unittest.TestCase):
         self.assertAlmostEqual(shown["playTime"], held["playTime"], places=3)
 
 
+    def test_the_canvas_follows_the_phone_turned_to_landscape(self):
+        b = self.browser()
+        self.start(b)
+        self.assertEqual(b.evaluate("[Module.canvas.width, Module.canvas.height]"), [780, 1688])
+        b.send("Emulation.setDeviceMetricsOverride", {"width": 844, "height": 390, "deviceScaleFactor": 2, "mobile": True})
+        b.wait_for("Module.canvas.width === 1688 && Module.canvas.height === 780", what="the canvas to turn")
+        frames = b.state()["frames"]
+        b.wait_for("Module.zibberState().frames > %d" % (frames + 5), what="frames after the turn")
+
     def test_the_seeded_run_in_the_page_matches_the_native_one(self):
         seed = "7"
         native = subprocess.run([ARGS.zibber, "sim", "--seed", seed, "--runs", "1", "--bot", "dodge", "--json"],
