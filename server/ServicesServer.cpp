@@ -1,6 +1,11 @@
 #include "server/ServicesServer.h"
 #include "server/WebPageFiles.h"
 
+#include "server/AccountEndpoints.h"
+#include "server/CloudSaveEndpoints.h"
+#include "server/LeaderboardEndpoints.h"
+#include "server/ServerDatabase.h"
+
 #include "framework/time/DeviceTime.h"
 
 #include <httplib.h>
@@ -13,6 +18,7 @@ namespace Zibber::Server {
 
 struct ServicesServer::Impl {
     httplib::Server http;
+    std::shared_ptr<ServerDatabase> database;
     std::atomic<bool> served{false}; // the accept loop has returned
 };
 
@@ -48,8 +54,19 @@ bool ServicesServer::Start(const ServicesOptions& options, std::string& error) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    std::filesystem::path databasePath = options.databasePath;
+    if (databasePath.empty() && !options.dataFolder.empty())
+        databasePath = options.dataFolder / "services.db";
+    m_impl->database = ServerDatabase::Open(databasePath, error);
+    if (!m_impl->database)
+        return false;
+    // Bodies past this are cut off before any endpoint reads them; endpoints bound theirs lower.
+    m_impl->http.set_payload_max_length(1024 * 1024);
     ServerClock clock = options.clock ? options.clock : ServerClock([] { return Tolvan::DeviceTime::UtcNow(); });
     AddTimeEndpoints(m_impl->http, std::move(clock));
+    AddAccountEndpoints(m_impl->http, m_impl->database);
+    AddCloudSaveEndpoints(m_impl->http, m_impl->database);
+    AddLeaderboardEndpoints(m_impl->http, m_impl->database);
     if (!options.webFolder.empty() && !AddWebPage(m_impl->http, options.webFolder, error))
         return false;
     m_address = options.listenAddress;

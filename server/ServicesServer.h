@@ -19,6 +19,9 @@ struct ServicesOptions {
     int port = 0; // 0: the system picks a free one
     // Where later services keep their files; created when set.
     std::filesystem::path dataFolder;
+    // The accounts, cloud saves and leaderboards database; empty: "services.db" in dataFolder,
+    // or a database in memory when that is empty too.
+    std::filesystem::path databasePath;
     // The time the endpoints report; empty: the device clock.
     ServerClock clock;
     // The web build's folder (`make web`: build/web) to serve at "/"; empty: none.
@@ -34,7 +37,7 @@ public:
     ServicesServer& operator=(const ServicesServer&) = delete;
 
     // Binds and starts serving. False with the reason in `error` when the address is refused,
-    // the data folder cannot be made or the port cannot be bound.
+    // the data folder cannot be made, the database cannot be opened or the port cannot be bound.
     bool Start(const ServicesOptions& options, std::string& error);
     // The bound port and the base address ("http://127.0.0.1:8080"); valid after Start.
     int port() const { return m_port; }

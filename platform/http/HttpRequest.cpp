@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Platform {
 
@@ -51,6 +52,8 @@ bool HttpRequest::IsValidAddress(const std::string& url) {
 struct HttpRequest::Transfer {
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string postBody; // libcurl reads it in place, so it lives as long as the transfer
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
@@ -60,10 +63,18 @@ struct HttpRequest::Transfer {
             curl_easy_cleanup(easy);
         if (multi != nullptr)
             curl_multi_cleanup(multi);
+        curl_slist_free_all(headers);
     }
 };
 
-HttpRequest::HttpRequest(const std::string& url, const HttpLimits& limits) {
+HttpRequest::HttpRequest(const std::string& url, const HttpLimits& limits)
+    : HttpRequest(url, nullptr, {}, limits) {}
+
+HttpRequest::HttpRequest(const std::string& url, const HttpPost& post, const HttpLimits& limits)
+    : HttpRequest(url, &post, {}, limits) {}
+
+HttpRequest::HttpRequest(const std::string& url, const HttpPost* post, const HttpHeaders& headers,
+                         const HttpLimits& limits) {
     if (!IsValidAddress(url)) {
         Fail("address does not parse: " + url);
         return;
@@ -88,6 +99,28 @@ HttpRequest::HttpRequest(const std::string& url, const HttpLimits& limits) {
     // No signals: the resolver would otherwise use SIGALRM for its time-out.
     curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    HttpHeaders lines = headers;
+    if (post != nullptr) {
+        lines.push_back("Content-Type: " + post->contentType);
+        // An empty Expect keeps libcurl from waiting for "100 Continue" before a larger body.
+        lines.emplace_back("Expect:");
+    }
+    for (const std::string& line : lines) {
+        curl_slist* grown = curl_slist_append(t.headers, line.c_str());
+        if (grown == nullptr) {
+            Fail("no memory for the request headers");
+            return;
+        }
+        t.headers = grown;
+    }
+    if (t.headers != nullptr)
+        curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
+    if (post != nullptr) {
+        t.postBody = post->body;
+        curl_easy_setopt(t.easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, t.postBody.c_str());
+        curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.postBody.size()));
+    }
     if (curl_easy_setopt(t.easy, CURLOPT_URL, url.c_str()) != CURLE_OK) {
         Fail("address refused: " + url);
         return;

@@ -1,5 +1,5 @@
 #pragma once
-// One HTTP GET that runs without blocking: started at once, advanced by Poll() (meant to be
+// One HTTP GET (or POST) that runs without blocking: started at once, advanced by Poll() (meant to be
 // called once a frame from a routine), never waiting on the network inside a call. Always bounded
 // by a connect time-out and a total time-out, so an endpoint that drops packets or accepts and
 // stays silent ends the request as failed within seconds. libcurl stays behind this header.
@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -15,6 +16,15 @@ struct HttpLimits {
     long connectTimeoutMs = 3000; // to establish the connection
     long totalTimeoutMs = 5000;   // for the whole exchange, connection included
 };
+
+// The body of a POST.
+struct HttpPost {
+    std::string contentType; // e.g. "application/json"
+    std::string body;
+};
+
+// Header lines sent with a request beyond those libcurl writes, e.g. "Authorization: Basic ...".
+using HttpHeaders = std::vector<std::string>;
 
 class HttpRequest {
 public:
@@ -26,6 +36,11 @@ public:
     // Starts a GET of `url`. A url that is not a valid address, or no libcurl handle, fails at
     // once (state Failed with the reason in error()). Redirects are not followed.
     explicit HttpRequest(const std::string& url, const HttpLimits& limits = {});
+    // Starts a POST of `post` to `url`, otherwise as the GET.
+    HttpRequest(const std::string& url, const HttpPost& post, const HttpLimits& limits = {});
+    // Starts a POST of `*post`, or a GET when `post` is null, sending `headers` as well.
+    HttpRequest(const std::string& url, const HttpPost* post, const HttpHeaders& headers,
+                const HttpLimits& limits = {});
     // Cancels a running request and releases its connection.
     ~HttpRequest();
     HttpRequest(const HttpRequest&) = delete;

@@ -2,7 +2,8 @@
 // XMLHttpRequest), answered between frames by the browser's event loop, so Poll only reads the
 // state the callbacks left. A browser that says it is offline fails the request at once, so the
 // callers' fallbacks (the device clock) take over without waiting for a time-out. The browser
-// follows redirects itself and has one time-out for the whole exchange.
+// follows redirects itself, has one time-out for the whole exchange, and refuses header lines
+// that pages may not set.
 #include "platform/http/HttpRequest.h"
 
 #include <emscripten/emscripten.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Platform {
 
@@ -52,6 +54,10 @@ bool HttpRequest::IsValidAddress(const std::string& url) {
 // The fetch in flight; its userData points back at the request until the request goes.
 struct HttpRequest::Transfer {
     emscripten_fetch_t* fetch = nullptr;
+    // The fetch reads these while it starts; kept as long as the transfer.
+    std::string postBody;
+    std::vector<std::string> headerParts;     // name, value, name, value, ...
+    std::vector<const char*> headerPointers; // into headerParts, then a null
 
     ~Transfer() {
         if (fetch != nullptr) {
@@ -79,7 +85,14 @@ struct HttpRequest::Transfer {
     }
 };
 
-HttpRequest::HttpRequest(const std::string& url, const HttpLimits& limits) {
+HttpRequest::HttpRequest(const std::string& url, const HttpLimits& limits)
+    : HttpRequest(url, nullptr, {}, limits) {}
+
+HttpRequest::HttpRequest(const std::string& url, const HttpPost& post, const HttpLimits& limits)
+    : HttpRequest(url, &post, {}, limits) {}
+
+HttpRequest::HttpRequest(const std::string& url, const HttpPost* post, const HttpHeaders& headers,
+                         const HttpLimits& limits) {
     if (!IsValidAddress(url)) {
         Fail("address does not parse: " + url);
         return;
@@ -88,17 +101,41 @@ HttpRequest::HttpRequest(const std::string& url, const HttpLimits& limits) {
         Fail("the browser is offline");
         return;
     }
+    m_transfer = std::make_unique<Transfer>();
+    Transfer& t = *m_transfer;
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
-    std::strcpy(attr.requestMethod, "GET");
+    std::strcpy(attr.requestMethod, post != nullptr ? "POST" : "GET");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    for (const std::string& line : headers) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos || colon == 0) {
+            Fail("a header line without a name: " + line);
+            return;
+        }
+        const std::size_t value = line.find_first_not_of(' ', colon + 1);
+        t.headerParts.push_back(line.substr(0, colon));
+        t.headerParts.push_back(value == std::string::npos ? std::string() : line.substr(value));
+    }
+    if (post != nullptr) {
+        t.postBody = post->body;
+        attr.requestData = t.postBody.data();
+        attr.requestDataSize = t.postBody.size();
+        if (!post->contentType.empty()) {
+            t.headerParts.push_back("Content-Type");
+            t.headerParts.push_back(post->contentType);
+        }
+    }
+    for (const std::string& part : t.headerParts)
+        t.headerPointers.push_back(part.c_str());
+    t.headerPointers.push_back(nullptr);
+    attr.requestHeaders = t.headerPointers.data();
     attr.timeoutMSecs = static_cast<unsigned long>(limits.totalTimeoutMs > 0 ? limits.totalTimeoutMs : 0);
     attr.userData = this;
     attr.onsuccess = &Transfer::Finished;
     attr.onerror = &Transfer::Finished;
-    m_transfer = std::make_unique<Transfer>();
-    m_transfer->fetch = emscripten_fetch(&attr, url.c_str());
-    if (m_transfer->fetch == nullptr)
+    t.fetch = emscripten_fetch(&attr, url.c_str());
+    if (t.fetch == nullptr)
         Fail("the request could not be started");
 }
 

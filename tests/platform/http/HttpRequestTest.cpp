@@ -96,5 +96,24 @@ TEST_F(HttpRequestTest, ASilentServerEndsAtTheTotalTimeOutWithoutBlockingAPoll) 
     EXPECT_LT(result.longestPoll, std::chrono::milliseconds(100));
 }
 
+TEST_F(HttpRequestTest, APostSendsItsBodyAndHeaders) {
+    std::string received;
+    std::string authorization;
+    std::string contentType;
+    m_server.server().Post("/echo", [&](const httplib::Request& req, httplib::Response& res) {
+        received = req.body;
+        authorization = req.get_header_value("Authorization");
+        contentType = req.get_header_value("Content-Type");
+        res.set_content("ok", "text/plain");
+    });
+    const std::string body(5000, 'b'); // above libcurl's threshold for waiting on "100 Continue"
+    const Platform::HttpPost post{"text/plain", body};
+    HttpRequest request(m_server.Start() + "/echo", &post, {"Authorization: Basic QTpC"});
+    EXPECT_EQ(PollUntilDone(request).state, HttpRequest::State::Succeeded) << request.error();
+    EXPECT_EQ(received, body);
+    EXPECT_EQ(authorization, "Basic QTpC");
+    EXPECT_EQ(contentType, "text/plain");
+    EXPECT_EQ(request.body(), "ok");
+}
 
 } // namespace
