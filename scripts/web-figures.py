@@ -2,7 +2,7 @@
 """Figures of the web build's page: the download (each file raw and gzip -9), the time from
 navigation to the first frame in headless Chromium, and the frame time with many bullets in
 flight (?bullets=N: an invincible hero, about N bullets kept up, the frame's own work timed in
-the page). Optionally a phone-sized screenshot of a run.
+the page, which steps the game by 1/60 s a frame so the count holds at any frame rate). Optionally a phone-sized screenshot of a run.
 
     /usr/bin/python3 scripts/web-figures.py --zibber build/release/app/zibber --page build/web \
         [--screenshot docs/web-screenshot.png]
@@ -39,22 +39,21 @@ def first_frame(served, loads):
           % (statistics.median(times), loads, ", ".join("%.0f" % t for t in times)))
 
 
-def bullets(served, target):
-    # The level launches a volley each frame and a bullet lives 100/60 s, so a page below 60
-    # frames a second keeps fewer up: asked again for more until about `target` fly.
-    asked = target
-    for _ in range(3):
-        with webpage.Browser() as b:
-            b.open(served.url + "/?bullets=%d&seed=11" % asked)
-            time.sleep(4.0)  # the level fills up
-            b.evaluate("Module._zibber_web_reset_timing()")
-            time.sleep(4.0)
-            state = b.state()
-        if state["bullets"] >= 0.95 * target:
-            break
-        asked = int(asked * target / max(state["bullets"], 1) * 1.02)
-    print("bullets %6d (asked %d): %d in flight, frame work median %.2f ms, 90th percentile %.2f ms over %d frames"
-          % (target, asked, state["bullets"], state["frameMsMedian"], state["frameMsP90"], state["framesTimed"]))
+def bullets(served, count):
+    with webpage.Browser() as b:
+        b.open(served.url + "/?bullets=%d&seed=11" % count)
+        b.wait_for("Module.zibberState().frames > 220", what="the level to fill up")  # 100-frame lives
+        b.evaluate("Module._zibber_web_reset_timing()")
+        started = time.time()
+        time.sleep(4.0)
+        state = b.state()
+        seconds = time.time() - started
+        # The frame's work is the game's step and its draw calls; the browser then composites,
+        # which with a software GL (no GPU) bounds the frames a second shown too.
+        print("bullets %6d: %d in flight, frame work median %.2f ms, 90th percentile %.2f ms; "
+              "%.0f frames a second shown (%d frames in %.1f s)"
+              % (count, state["bullets"], state["frameMsMedian"], state["frameMsP90"],
+                 state["framesTimed"] / seconds, state["framesTimed"], seconds))
 
 
 def screenshot(served, path):

@@ -5,7 +5,8 @@
 //   (none)       the game, in the lobby until the player starts a run
 //   ?sim=SEED    no window: one seeded headless run with the dodging bot, as
 //                `zibber sim --seed SEED --runs 1 --bot dodge --json` plays it
-//   ?bullets=N   a run with an invincible hero and about N bullets kept in flight, timed per frame
+//   ?bullets=N   a run with an invincible hero and about N bullets kept in flight, stepped by 1/60 s
+//                a frame and timed per frame
 #include "app/web/WebPage.h"
 
 #include "game/GameScene.h"
@@ -85,6 +86,10 @@ void StartGame() {
     desc.width = options.width;
     desc.height = options.height;
     desc.hostPaced = true; // the page's animation frames pace the loop
+    // Timed runs step the game by 1/60 s a frame, so the level holds its bullet count whatever
+    // rate the page draws at.
+    if (options.bullets > 0)
+        desc.fixedStep = 1.0 / 60.0;
     std::string why;
     auto window = Engine::Sdl::SdlBackend::Create(desc, &why);
     if (!window) {
