@@ -183,6 +183,23 @@ class PageTest(unittest.TestCase):
         said = [line for line in log if "saves" in line]
         self.assertEqual(len(said), 1, log)
 
+    def test_full_storage_is_said_once_and_play_goes_on(self):
+        b = self.browser()
+        self.start(b)
+        # From now on every write to IndexedDB fails as a full quota does.
+        b.evaluate("IDBObjectStore.prototype.put = function() {"
+                   " throw new DOMException('full', 'QuotaExceededError'); }")
+        for controller in (1, 0, 1):
+            b.evaluate("Module._zibber_web_choose_controller(%d)" % controller)
+            b.wait_for("!Module.zibberStorage.syncing && !Module.zibberStorage.again", what="the copy to end")
+        self.assertGreaterEqual(b.evaluate("Module.zibberStorage.failures"), 2)
+        log = json.loads(self.page(b))["log"]
+        said = [line for line in log if "denied or full" in line]
+        self.assertEqual(len(said), 1, log)
+        b.tap(195, 300)
+        b.wait_for("Module.zibberState().status === 1", what="the run to start")
+        self.assertEqual(b.state()["controller"], 1, "the choice lives on in memory")
+
     def test_offline_the_run_plays_on_the_device_clock(self):
         b = self.browser()
         b.open(self.served.url + "/")
