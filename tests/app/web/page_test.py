@@ -93,6 +93,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(page["mouseDowns"], 0, "a tap must not also arrive as a mouse click")
         self.assertGreaterEqual(page["touchStarts"], 1, "the run was started by a touch on the canvas")
         self.assertIsNotNone(page["firstFrameMs"])
+        self.assertEqual(b.evaluate("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"),
+                         "running", "the page has its sound after tap to start")
 
         b.evaluate("Module._zibber_web_choose_controller(1)")  # the pad, stored at once
         before = b.state()["hero"]
@@ -156,6 +158,22 @@ class PageTest(unittest.TestCase):
         sim = b.wait_for("Module.zibberSim", seconds=120, what="the seeded run")
         self.assertEqual(sim["code"], 0, sim["err"])
         self.assertEqual(sim["out"], native)
+
+    def test_tilting_the_phone_right_steers_the_hero_right(self):
+        b = self.browser()
+        self.start(b)
+        b.evaluate("Module._zibber_web_choose_controller(2)")
+        b.tap(195, 300)
+        b.wait_for("Module.zibberState().status === 1", what="the run to start")
+        before = b.state()["hero"]
+        # Flat on its back, right edge 30 degrees down, for a second.
+        b.evaluate("new Promise(done => { let n = 0; const step = () => {"
+                   " window.dispatchEvent(new DeviceOrientationEvent('deviceorientation', {alpha: 0, beta: 0, gamma: 30}));"
+                   " if (++n < 30) setTimeout(step, 33); else done(true); }; step(); })")
+        after = b.state()
+        self.assertTrue(after["tiltSeen"])
+        self.assertGreater(after["hero"][0], before[0] + 0.5)
+        self.assertLess(abs(after["hero"][1] - before[1]), 0.2, "no forward tilt, no move up or down")
 
     def test_refused_motion_says_so_and_the_arrows_steer(self):
         b = self.browser()
