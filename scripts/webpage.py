@@ -78,6 +78,7 @@ class Browser:
         self.events = []
         self.send("Page.enable")
         self.send("Runtime.enable")
+        self.send("Network.enable")
         self.send("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": scale, "mobile": True})
         self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
@@ -139,6 +140,12 @@ class Browser:
                                       start[1] + (end[1] - start[1]) * i / steps)])
         time.sleep(hold)
         self.touch("touchEnd", [])
+
+    def responses(self, path_part):
+        """The HTTP statuses of the page's requests whose address holds `path_part`, so far."""
+        self.evaluate("0")  # takes in the events that came meanwhile
+        return [e["params"]["response"]["status"] for e in self.events
+                if e.get("method") == "Network.responseReceived" and path_part in e["params"]["response"]["url"]]
 
     def state(self):
         return self.evaluate("Module.zibberState()")

@@ -177,10 +177,15 @@ EMSCRIPTEN_KEEPALIVE int zibber_web_frames() { return static_cast<int>(g_page.fr
 EMSCRIPTEN_KEEPALIVE void zibber_web_visibility(int hidden) { Engine::Application::SetPaused(hidden != 0); }
 
 // Starts a run, as the start control does (the page's test and "tap to start" use it).
-EMSCRIPTEN_KEEPALIVE void zibber_web_start_run() { PlayManager::ReqStartPlay(); }
+EMSCRIPTEN_KEEPALIVE void zibber_web_start_run() {
+    if (g_page.window != nullptr)
+        PlayManager::ReqStartPlay();
+}
 
 // Chooses a controller as its switch button does (0 arrows, 1 pad, 2 tilt); stored at once.
 EMSCRIPTEN_KEEPALIVE void zibber_web_choose_controller(int type) {
+    if (g_page.window == nullptr)
+        return; // the saves are not loaded yet
     if (auto chosen = ControllerTypeFromInt(type))
         UIController::controllerType().Value(*chosen);
 }

@@ -59,16 +59,29 @@ struct HttpRequest::Transfer {
     std::vector<std::string> headerParts;     // name, value, name, value, ...
     std::vector<const char*> headerPointers; // into headerParts, then a null
 
+    bool finished = false; // the browser has answered or given up
+
     ~Transfer() {
-        if (fetch != nullptr) {
-            fetch->userData = nullptr; // a late callback finds no owner
+        if (fetch == nullptr)
+            return;
+        if (finished) {
             emscripten_fetch_close(fetch);
+        } else {
+            // Still in flight: closing it now could free it under a callback on its way, so it
+            // is left to end on its own (within its time-out) and closes itself then.
+            fetch->userData = nullptr;
         }
     }
 
     static void Finished(emscripten_fetch_t* fetch) {
         auto* owner = static_cast<HttpRequest*>(fetch->userData);
-        if (owner == nullptr || owner->m_state != State::Running)
+        if (owner == nullptr) {
+            emscripten_fetch_close(fetch); // its request went while it ran
+            return;
+        }
+        if (owner->m_transfer)
+            owner->m_transfer->finished = true;
+        if (owner->m_state != State::Running)
             return;
         owner->m_status = fetch->status;
         if (fetch->numBytes > 0 && fetch->data != nullptr)

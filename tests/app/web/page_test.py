@@ -96,6 +96,12 @@ class PageTest(unittest.TestCase):
         self.assertEqual(b.evaluate("Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"),
                          "running", "the page has its sound after tap to start")
 
+        # The server time comes from the page's own origin, through the browser's fetch.
+        deadline = time.time() + 10
+        while 200 not in b.responses("/getTime") and time.time() < deadline:
+            time.sleep(0.1)
+        self.assertIn(200, b.responses("/getTime"))
+
         b.evaluate("Module._zibber_web_choose_controller(1)")  # the pad, stored at once
         before = b.state()["hero"]
         b.drag((195, 650), (320, 650), hold=1.0)
