@@ -8,6 +8,7 @@
 //   ?bullets=N   a run with an invincible hero and about N bullets kept in flight, stepped by 1/60 s
 //                a frame and timed per frame
 #include "app/web/WebPage.h"
+#include "app/IdlePacing.h"
 
 #include "game/GameScene.h"
 #include "game/GameSounds.h"
@@ -26,6 +27,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/device/Application.h"
 #include "engine/device/Random.h"
 #include "engine/input/Input.h"
@@ -48,6 +50,8 @@ using namespace Zibber;
 struct PageState {
     Engine::Sdl::SdlBackend* window = nullptr;
     long long frames = 0;
+    App::IdlePacing idle;   // a page that waits for the player draws at a low rate, as a window does
+    double lastRun = -1.0; // window->Now() at the last frame run
     bool tiltSeen = false;
     std::string stateText;                 // the last answer of zibber_web_state, kept for the page
     std::vector<double> frameMilliseconds; // ?bullets=N: the time of each frame's work
@@ -56,6 +60,15 @@ struct PageState {
 PageState g_page;
 
 void Frame() {
+    // Every animation frame during a run; while the page waits for the player, only at the idle
+    // rate or as soon as input comes (taken in here, shown by the frame it starts).
+    Engine::Sdl::SdlBackend& window = *g_page.window;
+    const bool moving = PlayManager::playStatus().value() == PLAY_STATUS::PLAYING && Engine::Time::timeScale() > 0.0f;
+    const double wait = g_page.idle.WaitBefore(window.Now(), moving, window.lastEventTime());
+    if (WebPage::Options().bullets == 0 && wait > 0.0 && g_page.lastRun >= 0.0 && window.Now() - g_page.lastRun < wait &&
+        !window.WaitForEvent(0.0))
+        return;
+    g_page.lastRun = window.Now();
     const double started = emscripten_get_now();
     Engine::Runtime::Run(1);
     ++g_page.frames;

@@ -137,6 +137,12 @@ class PageTest(unittest.TestCase):
                    "document.dispatchEvent(new Event('visibilitychange'))")
         held = b.wait_for("Module.zibberState().paused && Module.zibberState()", what="the pause")
         self.assertEqual(held["status"], 1)
+        # A held run waits for the player: past a moment of full rate (a screen's fade), the page
+        # draws at the idle rate (10 a second), not every animation frame (60).
+        time.sleep(0.8)
+        frames = b.state()["frames"]
+        time.sleep(1.0)
+        self.assertLess(b.state()["frames"] - frames, 25)
         b.evaluate("Object.defineProperty(document, 'hidden', {configurable: true, get: () => false});"
                    "document.dispatchEvent(new Event('visibilitychange'))")
         time.sleep(0.5)
