@@ -46,6 +46,8 @@ int RunServe(const ServeState& state) {
         return 1;
     }
     std::printf("zibber serve: listening on %s\n", server.baseUrl().c_str());
+    if (!options.webFolder.empty())
+        std::printf("zibber serve: the page is at %s/\n", server.baseUrl().c_str());
     std::fflush(stdout);
     const char* signal = Platform::StopSignal::Wait();
     server.Stop();
@@ -63,6 +65,8 @@ CommandEntry MakeServeCommand(CLI::App& parent) {
     command->add_option("--db", state->database,
                         "Accounts, cloud saves and leaderboards database (default: services.db in the data folder)");
     command->add_option("--listen", state->listen, "Listen on this address even when it is not loopback");
+    command->add_option("--web", state->options.webFolder,
+                        "Also serve the web build's page from this folder (make web: build/web) at /");
     return {command, [state] { return RunServe(*state); }};
 }
 

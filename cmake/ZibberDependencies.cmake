@@ -1,4 +1,9 @@
-# Every outside library comes from a Debian package (scripts/install-deps.sh installs them).
+# Every outside library comes from a Debian package (scripts/install-deps.sh installs them); the
+# browser build's own come from Debian's source packages (scripts/build-web-deps.sh).
+if(ZIBBER_WEB)
+    include(cmake/ZibberWebDependencies.cmake)
+    return()
+endif()
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

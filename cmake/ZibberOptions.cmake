@@ -5,6 +5,12 @@ target_compile_options(zibber_options INTERFACE -Wall -Wextra -Wno-unused-parame
 if(ZIBBER_WERROR)
     target_compile_options(zibber_options INTERFACE -Werror)
 endif()
+if(ZIBBER_WEB)
+    # Exceptions stay on in the page as natively (Emscripten's default ignores them). Coroutines
+    # come from libc++ 13's <experimental/coroutine> there, which clang 14 calls deprecated.
+    target_compile_options(zibber_options INTERFACE -fexceptions -Wno-deprecated-experimental-coroutine)
+    target_link_options(zibber_options INTERFACE -fexceptions)
+endif()
 if(ZIBBER_SANITIZE AND ZIBBER_TSAN)
     message(FATAL_ERROR "ZIBBER_SANITIZE and ZIBBER_TSAN cannot be combined")
 endif()

@@ -76,8 +76,8 @@ Engine::SceneObject* MakeImage(const char* name, Engine::Transform* parent, cons
 }
 
 // With `bLocalized` the text is an identifier the label shows in the current language.
-void MakeLabel(Engine::Transform* parent, const std::string& text, Engine::Color color, int size,
-               bool bLocalized = false) {
+Tolvan::UILocalizedText* MakeLabel(Engine::Transform* parent, const std::string& text, Engine::Color color,
+                                   int size, bool bLocalized = false) {
     Engine::SceneObject* object = Engine::UI::CreateUIObject("Label", parent);
     Stretch(Rect(object));
     auto* label = object->AddComponent<Engine::UI::Text>();
@@ -86,8 +86,7 @@ void MakeLabel(Engine::Transform* parent, const std::string& text, Engine::Color
     label->fontSize(size);
     label->alignment(Engine::UI::TextAnchor::MiddleCenter);
     label->raycastTarget(false);
-    if (bLocalized)
-        object->AddComponent<Tolvan::UILocalizedText>();
+    return bLocalized ? object->AddComponent<Tolvan::UILocalizedText>() : nullptr;
 }
 
 UIController* MakePanel(const char* name, Engine::Transform* parent, Type type, Type switchType) {
@@ -157,7 +156,7 @@ ControllerPanels::Built ControllerPanels::Build(Engine::UI::Canvas& canvas,
     built.gyro = tilt;
     Engine::SceneObject* hint = Engine::UI::CreateUIObject("Hint", gyro->transform());
     Place(Rect(hint), {0.5f, 0.0f}, {0.0f, 200.0f}, {600.0f, 80.0f});
-    MakeLabel(hint->transform(), "TXT_TILT_HINT", desc.labelColor, 36, true);
+    built.tiltHint = MakeLabel(hint->transform(), "TXT_TILT_HINT", desc.labelColor, 36, true);
 
     for (size_t i = 0; i < built.panels.size(); ++i)
         built.switches[i] = MakeSwitch(built.panels[i].Get(), desc);
@@ -186,6 +185,13 @@ ControllerPanels::Built ControllerPanels::BuildOverlay(const ControllerPanelsDes
 void ControllerPanels::Update() {
     if (!m_bLaidOut || landscapeScreen() != m_bLandscape)
         Relayout();
+}
+
+void ControllerPanels::ShowTiltUnavailable() {
+    if (Tolvan::UILocalizedText* hint = m_built.tiltHint.Get())
+        hint->SetTextID("TXT_TILT_UNAVAILABLE");
+    if (UIController::controllerType().Value() == UIController::TYPE::GYRO)
+        UIController::controllerType().Value(UIController::TYPE::ARROW_KEY);
 }
 
 bool ControllerPanels::landscapeScreen() {

@@ -12,6 +12,7 @@
 #include "game/UIControllerVirtualPad.h"
 
 #include "framework/behaviour/CachedBehaviour.h"
+#include "framework/ui/UILocalizedText.h"
 
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
@@ -79,6 +80,8 @@ public:
         std::array<Engine::Ref<Engine::UI::RectTransform>, 3> switches;
         // The canvas the panels are in.
         Engine::Ref<Engine::UI::Canvas> canvas;
+        // The tilt panel's hint.
+        Engine::Ref<Tolvan::UILocalizedText> tiltHint;
     };
 
     // Builds the three panels under `canvas` (all active, so each subscribes before its first
@@ -95,6 +98,11 @@ public:
     // Places the controls for the screen's current shape (wider than tall: landscape) and puts
     // the pad's base back in the middle of its area.
     void Relayout();
+    // The device has no tilt to give (no motion sensor, or its permission refused): the tilt
+    // panel's hint says so, and a player who had chosen tilt steers with the arrows.
+    void ShowTiltUnavailable();
+    // What Build made.
+    const Built& built() const { return m_built; }
 
 protected:
     void Update() override;

@@ -15,6 +15,12 @@ packages=(
 if [ "${1:-}" = "fuzz" ]; then
     packages+=(clang libclang-rt-14-dev)
 fi
+# `install-deps.sh web`: the web build's compiler, its library sources' tools, the font subsetter
+# and the browser of the page's test; and the deb-src entry that `apt-get source` needs.
+web_sources=/etc/apt/sources.list.d/zibber-web-src.sources
+if [ "${1:-}" = "web" ]; then
+    packages+=(emscripten dpkg-dev autoconf automake libtool tcl fonttools fontconfig chromium python3-websocket)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -23,7 +29,13 @@ for package in "${packages[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+need_sources=0
+if [ "${1:-}" = "web" ] && [ ! -f "$web_sources" ] &&
+    ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    need_sources=1
+fi
+
+if [ ${#missing[@]} -eq 0 ] && [ $need_sources -eq 0 ]; then
     exit 0
 fi
 
@@ -37,5 +49,17 @@ else
     exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
+if [ $need_sources -eq 1 ]; then
+    # Debian's own source packages, for the web build's libraries (scripts/build-web-deps.sh):
+    # the same archives as the binary packages come from, as deb-src.
+    echo "install-deps: adding $web_sources" >&2
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources
+    else
+        grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | awk '{print "Types: deb-src\nURIs: " $2 "\nSuites: " $3 "\nComponents: " $4 "\n"}'
+    fi | "${as_root[@]}" tee "$web_sources" >/dev/null
+fi
 "${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

@@ -1,4 +1,5 @@
 #include "server/ServicesServer.h"
+#include "server/WebPageFiles.h"
 
 #include "server/AccountEndpoints.h"
 #include "server/CloudSaveEndpoints.h"
@@ -68,6 +69,8 @@ bool ServicesServer::Start(const ServicesOptions& options, std::string& error) {
     AddCloudSaveEndpoints(m_impl->http, m_impl->database);
     AddLeaderboardEndpoints(m_impl->http, m_impl->database);
     AddCrossPromotionEndpoints(m_impl->http);
+    if (!options.webFolder.empty() && !AddWebPage(m_impl->http, options.webFolder, error))
+        return false;
     m_address = options.listenAddress;
     m_port = options.port == 0 ? m_impl->http.bind_to_any_port(m_address)
                                : (m_impl->http.bind_to_port(m_address, options.port) ? options.port : -1);

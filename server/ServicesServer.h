@@ -24,6 +24,8 @@ struct ServicesOptions {
     std::filesystem::path databasePath;
     // The time the endpoints report; empty: the device clock.
     ServerClock clock;
+    // The web build's folder (`make web`: build/web) to serve at "/"; empty: none.
+    std::filesystem::path webFolder;
 };
 
 class ServicesServer {

@@ -1,6 +1,7 @@
 #include "platform/crypto/AtomicFile.h"
 
 #include "platform/crypto/SecureRandom.h"
+#include "platform/storage/DurableWrites.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -97,6 +98,7 @@ void SyncFolder(const std::filesystem::path& target) {
         return;
     ::fsync(fd);
     ::close(fd);
+    DurableWrites::Flush(); // the browser keeps the folder only once copied out of memory
 }
 
 } // namespace
@@ -124,7 +126,7 @@ bool CreateFileAtomically(const std::filesystem::path& path, std::span<const std
     const int error = errno;
     if (error == EEXIST)
         return false;
-    if (error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS) {
+    if (error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK) {
         // File systems without hard links: check, then rename; only a simultaneous creator can
         // slip between the two steps.
         std::error_code ignored;

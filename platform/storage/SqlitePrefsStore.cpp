@@ -11,6 +11,7 @@
 
 #include "platform/storage/PrefsStore.h"
 #include "platform/storage/DatabaseAside.h"
+#include "platform/storage/DurableWrites.h"
 
 #include <sqlite3.h>
 
@@ -532,7 +533,11 @@ bool PrefsStore::DeleteAll() {
     m_entries.clear();
     if (!m_database || m_database->bReadOnly)
         return false;
-    return m_database->Run(m_database->clear) || Recover();
+    if (m_database->Run(m_database->clear)) {
+        DurableWrites::Flush();
+        return true;
+    }
+    return Recover();
 }
 
 bool PrefsStore::Save() {
@@ -557,6 +562,8 @@ bool PrefsStore::Write(std::string_view key, const PrefsValue* value) {
     if (!m_database || m_database->bReadOnly)
         return false;
     const bool bDurable = value != nullptr ? m_database->Upsert(key, *value) : m_database->Remove(key);
+    if (bDurable)
+        DurableWrites::Flush();
     return bDurable || Recover();
 }
 

@@ -116,3 +116,22 @@ TEST_F(ControllerPanelsTest, ATurnedScreenGetsTheLandscapeLayoutWithTheControlsO
 }
 
 } // namespace
+
+namespace {
+
+// Without tilt, the hint says so; a player who had chosen tilt gets the arrows, other choices stay.
+TEST_F(ControllerPanelsTest, NoTiltSaysSoOnTheTiltPanelAndTiltFallsBackToTheArrows) {
+    const std::pair<Type, Type> cases[] = {
+        {Type::GYRO, Type::ARROW_KEY}, {Type::VIRTUAL_PAD, Type::VIRTUAL_PAD}, {Type::ARROW_KEY, Type::ARROW_KEY}};
+    for (const auto& [chosen, after] : cases) {
+        UIController::controllerType().Value(chosen);
+        Engine::Runtime::Step();
+        built.root->ShowTiltUnavailable();
+        Engine::Runtime::Step();
+        EXPECT_EQ(UIController::controllerType().Value(), after) << static_cast<int>(chosen);
+        EXPECT_TRUE(Shown(after));
+        EXPECT_EQ(built.tiltHint->textID(), "TXT_TILT_UNAVAILABLE");
+    }
+}
+
+} // namespace

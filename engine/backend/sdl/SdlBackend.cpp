@@ -17,7 +17,9 @@
 #include "platform/fonts/FontLookup.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#ifndef __EMSCRIPTEN__
+#include <SDL_image.h> // PNG captures; a page is captured by its browser
+#endif
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -559,8 +561,13 @@ struct SdlBackend::State {
             return false;
         bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
                                        surface->pitch) == 0;
+#ifndef __EMSCRIPTEN__
         if (ok)
             ok = IMG_SavePNG(surface, path.string().c_str()) == 0;
+#else
+        ok = false;
+        SDL_SetError("a page is captured by its browser");
+#endif
         if (!ok)
             std::fprintf(stderr, "zibber: cannot capture the frame to %s: %s\n", path.string().c_str(),
                          SDL_GetError());
@@ -699,8 +706,8 @@ void SdlBackend::Present() {
         }
     }
     SDL_RenderPresent(s.renderer);
-    if (s.desc.fixedStep > 0.0)
-        return; // a fixed step runs flat out
+    if (s.desc.fixedStep > 0.0 || s.desc.hostPaced)
+        return; // a fixed step runs flat out; the host paces a page's frames
     // The game's vertical-sync count switches the renderer's; a target frame rate needs it off.
     const bool vsync = s.desc.vsync && s.canVsync && Time::vSyncCount() > 0;
     if (s.canVsync && vsync != s.vsyncOn && SDL_RenderSetVSync(s.renderer, vsync ? 1 : 0) == 0)

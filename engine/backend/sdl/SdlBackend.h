@@ -45,6 +45,8 @@ struct BackendDesc {
     bool audio = true;                    // open the audio device and make it current
     double fixedStep = 0.0;               // > 0: the clock advances exactly this many seconds per
                                           // frame and Present never waits (deterministic captures)
+    bool hostPaced = false;               // the host paces the frames (a browser's animation
+                                          // frames): Present never waits
     SafeInsets safeInsets;                // cut-outs to emulate on a desktop window
     std::string videoDriver;              // SDL video driver ("dummy": no display at all);
                                           // empty lets SDL choose one that shows a window
