@@ -34,3 +34,9 @@ zibber_web_library(SDL2_ttf::SDL2_ttf libSDL2_ttf.a "${ZIBBER_WEB_PREFIX}/includ
 target_link_libraries(SDL2_ttf::SDL2_ttf INTERFACE Freetype::Freetype SDL2::SDL2)
 zibber_web_library(SDL2_mixer::SDL2_mixer libSDL2_mixer.a "${ZIBBER_WEB_PREFIX}/include/SDL2")
 target_link_libraries(SDL2_mixer::SDL2_mixer INTERFACE SDL2::SDL2)
+
+# stb_image, the picture decoder Emscripten builds into its own sysroot (libstb_image): -sSTB_IMAGE
+# links it, its header lies in Emscripten's third_party folder (nothing else there is a header).
+add_library(Emscripten::stb_image INTERFACE IMPORTED GLOBAL)
+target_include_directories(Emscripten::stb_image SYSTEM INTERFACE "${EMSCRIPTEN_ROOT_PATH}/third_party")
+target_link_options(Emscripten::stb_image INTERFACE "-sSTB_IMAGE=1")

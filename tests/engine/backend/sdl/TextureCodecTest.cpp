@@ -1,6 +1,7 @@
 // Pictures from memory: PNG round trip, refusals of what is not a picture or is too large, and
 // a texture sprite rasterised from its pixels.
 #include "engine/backend/sdl/SpriteRaster.h"
+#include "engine/backend/sdl/StoredPng.h"
 #include "engine/backend/sdl/TextureCodec.h"
 #include "engine/render/Sprite.h"
 
@@ -29,6 +30,28 @@ TEST(TextureCodec, APngDecodesToTheSamePixels) {
     EXPECT_EQ(decoded->width, 2);
     EXPECT_EQ(decoded->height, 2);
     EXPECT_EQ(decoded->rgba, TwoByTwo().rgba);
+}
+
+// The page's writer, read back by SDL_image: one stored block, and a picture whose rows need two.
+TEST(TextureCodec, AnUncompressedPngReadsBackToTheSamePixels) {
+    Texture2D wide;
+    wide.width = 200;
+    wide.height = 90; // 90 rows of 801 bytes: past one stored block of 65535
+    for (int i = 0; i < wide.width * wide.height * 4; ++i)
+        wide.rgba.push_back(static_cast<std::uint8_t>(i * 7 + i / 801));
+    for (const Texture2D& picture : {TwoByTwo(), wide}) {
+        const std::string png = Engine::Sdl::WriteStoredPng(picture);
+        std::string error;
+        const auto decoded = Engine::Sdl::DecodeTexture(png, {}, error);
+        ASSERT_NE(decoded, nullptr) << picture.width << ": " << error;
+        EXPECT_EQ(decoded->width, picture.width);
+        EXPECT_EQ(decoded->height, picture.height);
+        EXPECT_EQ(decoded->rgba, picture.rgba);
+    }
+    Texture2D mismatched = TwoByTwo();
+    mismatched.rgba.pop_back();
+    EXPECT_EQ(Engine::Sdl::WriteStoredPng(mismatched), "");
+    EXPECT_EQ(Engine::Sdl::WriteStoredPng(Texture2D{}), "");
 }
 
 TEST(TextureCodec, WhatIsNoPictureOrTooLargeIsRefused) {
