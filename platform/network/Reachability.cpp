@@ -1,10 +1,5 @@
 #include "platform/network/Reachability.h"
 
-#include <fcntl.h>
-#include <ifaddrs.h>
-#include <net/if.h>
-#include <unistd.h>
-
 #include <cstring>
 
 namespace Platform {
@@ -63,18 +58,6 @@ void ForEachRoute(std::string_view table, int header, std::size_t destinationFie
     }
 }
 
-// Reads a whole (small) file into `out`, reusing its storage; empty when it cannot be read.
-void ReadInto(const char* path, std::string& out) {
-    out.clear();
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    char chunk[4096];
-    for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;)
-        out.append(chunk, static_cast<std::size_t>(got));
-    ::close(fd);
-}
-
 } // namespace
 
 bool IsCarrierInterface(std::string_view name) {
@@ -104,29 +87,6 @@ NETWORK_REACHABILITY ReachabilityFromRoutes(std::string_view ipv4Routes, std::st
     // /proc/net/ipv6_route: no header; "dest plen src plen nexthop metric refcnt use flags iface".
     ForEachRoute(ipv6Routes, 0, 0, 9, 8, visit);
     return best;
-}
-
-NETWORK_REACHABILITY ReadDeviceReachability() {
-    static std::string ipv4;
-    static std::string ipv6;
-    ReadInto("/proc/net/route", ipv4);
-    ReadInto("/proc/net/ipv6_route", ipv6);
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0)
-        list = nullptr;
-    const auto isRunning = [list](std::string_view name) {
-        for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
-            const unsigned int flags = entry->ifa_flags;
-            if (entry->ifa_name != nullptr && name == entry->ifa_name && (flags & IFF_UP) &&
-                (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK))
-                return true;
-        }
-        return false;
-    };
-    const NETWORK_REACHABILITY result = ReachabilityFromRoutes(ipv4, ipv6, isRunning);
-    if (list != nullptr)
-        ::freeifaddrs(list);
-    return result;
 }
 
 } // namespace Platform
