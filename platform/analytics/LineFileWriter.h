@@ -1,5 +1,6 @@
 #pragma once
-// Appends lines of text to a file from a thread of its own, so that the thread that hands a line
+// Appends lines of text to a file from a thread of its own (in the page, which has none, from a timer
+// of the browser's event loop), so that the thread that hands a line
 // over never waits for the disk, nor wakes the writer (lines are written within a tenth of a
 // second, at once when the queue is half full). A line is queued whole and written whole: after a crash the
 // file ends at a line feed, or at most its last line is cut short, and reopening the file cuts such a tail
@@ -66,6 +67,10 @@ private:
     bool WriteAll(const std::string& bytes);
     void Fail(const char* what, int error);
     void CloseFile();
+    // The page's form, which has no thread: writes what is queued now (from its timer, a full
+    // half of the queue, Flush or the destructor).
+    void WriteQueued();
+    static void OnTimer(void* writer);
 
     LineFileWriterDesc m_desc;
 
@@ -93,6 +98,7 @@ private:
     std::string m_bytes; // the batch being written
     std::uintmax_t m_size = 0;
     bool m_told = false;
+    long m_timer = 0; // the page's pending write (its timer's id); unused natively
 
     std::thread m_thread; // last: it starts once everything above is ready
 };

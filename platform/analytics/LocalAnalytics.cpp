@@ -128,38 +128,6 @@ LocalAnalytics::LocalAnalytics(LocalAnalyticsDesc desc)
       m_installId(m_desc.testMode ? std::string("test") : InstallationId(m_desc.path)),
       m_writer(WriterDesc(m_desc)) {}
 
-LocalAnalytics::~LocalAnalytics() {
-    StopCheck();
-}
-
-void LocalAnalytics::StopCheck() {
-    {
-        std::lock_guard<std::mutex> lock(m_checkLock);
-        m_checkStop = true;
-    }
-    m_checkWake.notify_all();
-    if (m_check.joinable())
-        m_check.join();
-}
-
-void LocalAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
-    if (m_desc.testMode) {
-        if (done)
-            done(m_desc.checkResult);
-        return;
-    }
-    if (m_check.joinable()) // the previous check has answered or is about to: its thread ends
-        m_check.join();
-    m_check = std::thread([this, done = std::move(done)] {
-        std::unique_lock<std::mutex> lock(m_checkLock);
-        if (m_checkWake.wait_for(lock, m_desc.checkDelay, [this] { return m_checkStop; }))
-            return; // torn down before the answer: nobody is left to tell
-        lock.unlock();
-        if (done)
-            done(m_desc.checkResult);
-    });
-}
-
 std::string LocalAnalytics::BeginLine(std::string_view kind, std::string_view name, std::size_t extra) {
     std::string line;
     line.reserve(64 + m_installId.size() + kind.size() + JsonEscapedSize(name) + extra);

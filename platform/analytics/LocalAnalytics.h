@@ -1,6 +1,7 @@
 #pragma once
 // The local analytics SDK: it behaves like an online one without a network. Its dependency check
-// completes on a worker thread after a short delay; events and user properties become one JSON
+// completes on a worker thread after a short delay (in the page, from a timer of the browser's
+// event loop); events and user properties become one JSON
 // object per line, queued to a background writer (LineFileWriter) that appends them to a file in
 // the data folder. Each line carries the installation's id (kept in "<file>.id"), so files of
 // several installations can be read together. Test mode answers the check at once on the calling
@@ -23,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace Platform {
 
@@ -75,6 +77,10 @@ private:
     std::condition_variable m_checkWake;
     bool m_checkStop = false;
     std::thread m_check;
+    // The page's form, which has no thread: the answers waiting for its timer, and the timer's id.
+    std::vector<std::function<void(DependencyStatus)>> m_checkWaiting;
+    long m_checkTimer = 0;
+    static void OnCheckTimer(void* analytics);
 
     LineFileWriter m_writer;
 };
