@@ -6,6 +6,7 @@
 #include "platform/gameservices/DeviceCloud.h"
 
 #include "platform/storage/DatabaseAside.h"
+#include "platform/storage/DurableWrites.h"
 
 #include <sqlite3.h>
 
@@ -298,6 +299,7 @@ bool DeviceCloud::DoSave() {
         m_database->Execute("ROLLBACK");
         return false;
     }
+    DurableWrites::Flush(); // the page keeps the file only once copied out of memory
     for (auto& [key, variable] : m_variables)
         variable->MarkClean();
     return true;
@@ -349,6 +351,8 @@ void DeviceCloud::SubmitScore(const std::string& id, std::int64_t score, std::fu
             write.Text(2, PLAYER_NAME);
             write.Int(3, score);
             kept = write && write.Run();
+            if (kept)
+                DurableWrites::Flush();
         }
         if (done)
             done(kept);
