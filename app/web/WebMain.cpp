@@ -24,6 +24,7 @@
 
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlOsBridge.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -31,7 +32,11 @@
 #include "engine/device/Application.h"
 #include "engine/device/Random.h"
 #include "engine/input/Input.h"
+#include "engine/render/Texture2D.h"
 
+#include "framework/diagnostics/device/NetworkStatus.h"
+
+#include "platform/os/OsBridge.h"
 #include "platform/storage/DurableWrites.h"
 
 #include <emscripten/emscripten.h>
@@ -111,6 +116,8 @@ void StartGame() {
     }
     g_page.window = window.get();
     Engine::Runtime::SetBackend(std::move(window));
+    // Addresses, the clipboard, picture decoding and screenshots, as the desktop window has them.
+    Engine::Sdl::InstallOsBridge();
     if (options.seed)
         Engine::Random::InitState(*options.seed);
     if (Engine::Sdl::SdlAudio* audio = g_page.window->audio())
@@ -203,6 +210,27 @@ EMSCRIPTEN_KEEPALIVE void zibber_web_choose_controller(int type) {
         UIController::controllerType().Value(*chosen);
 }
 
+// Puts `text` on the clipboard as the share button does; 1 when the browser took it.
+EMSCRIPTEN_KEEPALIVE int zibber_web_copy(const char* text) {
+    return Platform::OsBridge::SetClipboardText(text) ? 1 : 0;
+}
+
+// Decodes `length` bytes as the cross promotion's pictures are: {"width":..,"height":..} or
+// {"error":".."}; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* zibber_web_decode(const char* bytes, int length) {
+    std::string why;
+    const auto picture = Engine::TextureCodec::Decode(std::string_view(bytes, length > 0 ? length : 0), why);
+    nlohmann::json answer;
+    if (picture) {
+        answer["width"] = picture->width;
+        answer["height"] = picture->height;
+    } else {
+        answer["error"] = why;
+    }
+    g_page.stateText = answer.dump();
+    return g_page.stateText.c_str();
+}
+
 // What the page's test checks, as JSON; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* zibber_web_state() {
     nlohmann::json state;
@@ -223,6 +251,7 @@ EMSCRIPTEN_KEEPALIVE const char* zibber_web_state() {
     state["paused"] = Engine::Application::isPaused();
     state["tiltSeen"] = g_page.tiltSeen;
     state["touches"] = Engine::Input::touchCount();
+    state["network"] = static_cast<int>(Tolvan::NetworkStatus::ReadReachability());
     if (ControllerPanels* panels = Engine::FindObjectOfType<ControllerPanels>())
         if (Tolvan::UILocalizedText* hint = panels->built().tiltHint.Get())
             state["tiltHint"] = hint->textID();

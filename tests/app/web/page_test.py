@@ -58,6 +58,18 @@ def png_colours(path):
     return len(colours)
 
 
+# A file of the data folder as the page last copied it to IndexedDB, as text; None when absent.
+STORED_FILE = ("new Promise((done, failed) => { const open = indexedDB.open('/data'); open.onerror = failed;"
+               " open.onsuccess = () => { const read = open.result.transaction(['FILE_DATA'], 'readonly')"
+               ".objectStore('FILE_DATA').get(%s); read.onerror = failed; read.onsuccess = () => {"
+               " open.result.close(); done(read.result ? new TextDecoder().decode(read.result.contents) : null); };"
+               " }; })")
+
+# Calls an exported function of the page with `text` as its bytes (and their length).
+CALL_WITH_BYTES = ("(bytes => { const at = Module._malloc(bytes.length + 1); Module.HEAPU8.set(bytes, at); Module.HEAPU8[at + bytes.length] = 0;"
+                   " const answer = Module.%s(at, bytes.length); Module._free(at); return answer; })(%s)")
+
+
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -230,6 +242,31 @@ class PageTest(unittest.TestCase):
         b.wait_for("Module.zibberState().status === 1", what="the run to start")
         self.assertEqual(b.state()["controller"], 1, "the choice lives on in memory")
 
+    def test_what_the_page_writes_and_asks_of_the_browser_works_there(self):
+        b = self.browser()
+        b.send("Browser.grantPermissions", {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"],
+                                            "origin": self.served.url})
+        self.start(b)
+        self.assertEqual(b.state()["network"], 2, "online, the page reaches the network")
+        b.tap(195, 300)
+        b.wait_for("Module.zibberState().status === 1", what="the run to start")
+        # The analytics lines reach the page's storage, not only the data folder in memory.
+        lines = b.wait_for(STORED_FILE % "'/data/analytics.jsonl'", seconds=10, what="the analytics file in IndexedDB")
+        events = [json.loads(line) for line in lines.splitlines()]
+        self.assertIn("FUNNEL_02_FIRST_RUN", [e["name"] for e in events if e["kind"] == "event"])
+        # Shared text reaches the browser's clipboard (shortly after the player's tap).
+        b.tap(195, 300)
+        copied = b.evaluate(CALL_WITH_BYTES % ("_zibber_web_copy", "new TextEncoder().encode('Zibber \u00e9 42')"))
+        self.assertEqual(copied, 1)
+        self.assertEqual(b.evaluate("navigator.clipboard.readText()"), "Zibber \u00e9 42")
+        # Cross promotion pictures decode in the page; a page of text does not.
+        fetch = ("fetch('%s').then(r => r.arrayBuffer()).then(b => Module.UTF8ToString(" +
+                 CALL_WITH_BYTES % ("_zibber_web_decode", "new Uint8Array(b)") + "))")
+        picture = json.loads(b.evaluate(fetch % "/cross/images/zibber_standard.png"))
+        self.assertEqual(picture, {"width": 360, "height": 200})
+        refused = json.loads(b.evaluate(fetch % "/"))
+        self.assertIn("error", refused)
+
     def test_offline_the_run_plays_on_the_device_clock(self):
         b = self.browser()
         b.open(self.served.url + "/")
@@ -237,6 +274,7 @@ class PageTest(unittest.TestCase):
         b.send("Network.emulateNetworkConditions",
                {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         b.wait_for("navigator.onLine === false", what="the browser to go offline")
+        b.wait_for("Module.zibberState() && Module.zibberState().network === 0", what="the game to see it offline")
         b.tap(195, 422)
         b.tap(195, 300)
         b.wait_for("Module.zibberState().status === 1", what="the run to start offline")
