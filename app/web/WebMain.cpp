@@ -252,6 +252,7 @@ EMSCRIPTEN_KEEPALIVE const char* zibber_web_state() {
     state["tiltSeen"] = g_page.tiltSeen;
     state["touches"] = Engine::Input::touchCount();
     state["network"] = static_cast<int>(Tolvan::NetworkStatus::ReadReachability());
+    state["picturesFolder"] = Platform::OsBridge::PicturesFolder().string();
     if (ControllerPanels* panels = Engine::FindObjectOfType<ControllerPanels>())
         if (Tolvan::UILocalizedText* hint = panels->built().tiltHint.Get())
             state["tiltHint"] = hint->textID();

@@ -2,8 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace Platform {
@@ -27,11 +25,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
         if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
             return false;
     return true;
-}
-
-std::filesystem::path EnvPath(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && value[0] != '\0' ? std::filesystem::path(value) : std::filesystem::path();
 }
 
 } // namespace
@@ -88,24 +81,6 @@ std::filesystem::path OsBridge::PicturesFolderOf(std::string_view userDirsText, 
             found = path; // the last line wins, as the user-dirs tools read it
     }
     return found;
-}
-
-std::filesystem::path OsBridge::PicturesFolder() {
-    const std::filesystem::path home = EnvPath("HOME");
-    std::filesystem::path config = EnvPath("XDG_CONFIG_HOME");
-    if (config.empty() || !config.is_absolute())
-        config = home.empty() ? std::filesystem::path() : home / ".config";
-    if (!config.empty()) {
-        std::ifstream file(config / "user-dirs.dirs");
-        if (file) {
-            std::ostringstream text;
-            text << file.rdbuf();
-            std::filesystem::path folder = PicturesFolderOf(text.str(), home);
-            if (!folder.empty())
-                return folder;
-        }
-    }
-    return home.empty() ? std::filesystem::path() : home / "Pictures";
 }
 
 } // namespace Platform

@@ -26,7 +26,8 @@ public:
     static void SetClipboardWriter(std::function<bool(std::string_view text)> writer);
 
     // The user's pictures folder: XDG_PICTURES_DIR of the XDG user-dirs file ($XDG_CONFIG_HOME or
-    // ~/.config, "user-dirs.dirs"), else $HOME/Pictures; empty without a home folder.
+    // ~/.config, "user-dirs.dirs"), else $HOME/Pictures; empty without a home folder, and in the
+    // page, whose files would go with the tab.
     static std::filesystem::path PicturesFolder();
     // The XDG_PICTURES_DIR value of a user-dirs text, with "$HOME" put in; empty when it has none
     // or it is not an absolute path.

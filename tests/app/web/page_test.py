@@ -248,6 +248,7 @@ class PageTest(unittest.TestCase):
                                             "origin": self.served.url})
         self.start(b)
         self.assertEqual(b.state()["network"], 2, "online, the page reaches the network")
+        self.assertEqual(b.state()["picturesFolder"], "", "a picture kept in the tab's memory is not saved")
         b.tap(195, 300)
         b.wait_for("Module.zibberState().status === 1", what="the run to start")
         # The analytics lines reach the page's storage, not only the data folder in memory.
