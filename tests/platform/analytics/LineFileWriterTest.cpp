@@ -173,9 +173,13 @@ TEST(LineFileWriterThreadSafe, AKilledWriterLeavesOnlyWholeLines) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             LineFileWriter writer(desc);
-            for (int i = 0;; ++i)
-                if (!writer.Push(Line(i)))
+            // A full queue drops the line: it goes again, so the file has no gap on a busy machine.
+            for (int i = 0;;) {
+                if (writer.Push(Line(i)))
+                    ++i;
+                else
                     std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(30 + round * 17));
         kill(child, SIGKILL);
