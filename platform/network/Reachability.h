@@ -1,9 +1,9 @@
 #pragma once
 // Whether the device could reach the internet, as the operating system sees it, without sending
 // anything: on Linux, a non-loopback interface that is up and running and carries a route (read
-// from /proc/net/route and /proc/net/ipv6_route; the page asks the browser, navigator.onLine). A
-// mobile-data interface (wwan, rmnet, ppp,
-// ccmni) counts as the carrier's network, any other as a local area network.
+// from /proc/net/route and /proc/net/ipv6_route). A mobile-data interface (wwan, rmnet, ppp,
+// ccmni) counts as the carrier's network, any other as a local area network. The page asks the
+// browser instead (navigator.onLine, and navigator.connection.type for mobile data).
 
 #include <functional>
 #include <string>
