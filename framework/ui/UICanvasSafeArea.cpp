@@ -1,9 +1,9 @@
 #include "framework/ui/UICanvasSafeArea.h"
 
-#include "framework/behaviour/StaticReset.h"
 #include "framework/diagnostics/DebugEmpty.h"
 #include "framework/ui/TellOnce.h"
 #include "framework/ui/UIEventManager.h"
+#include "framework/ui/UIStatic.h"
 
 #include <algorithm>
 #include <exception>
@@ -38,12 +38,7 @@ Rect WithinScreen(const Rect& area) {
 } // namespace
 
 std::function<std::optional<UICanvasSafeArea::CutoutInsets>()>& UICanvasSafeArea::cutoutBridge() {
-    using Bridge = std::function<std::optional<CutoutInsets>()>;
-    static auto* bridge = [] {
-        RegisterStaticReset([] { cutoutBridge() = nullptr; });
-        return new Bridge();
-    }();
-    return *bridge;
+    return UIStatic<UICanvasSafeArea, std::function<std::optional<CutoutInsets>()>>();
 }
 
 Rect UICanvasSafeArea::GetSafeArea() {

@@ -1,7 +1,7 @@
 #include "framework/ui/UICanvasScaler.h"
 
-#include "framework/behaviour/StaticReset.h"
 #include "framework/ui/UIEventManager.h"
+#include "framework/ui/UIStatic.h"
 
 namespace Tolvan {
 
@@ -11,13 +11,7 @@ struct Reference {
     float aspect = 1.0f;
 };
 
-Reference& Shared() {
-    static auto* reference = [] {
-        RegisterStaticReset([] { Shared() = Reference{}; });
-        return new Reference();
-    }();
-    return *reference;
-}
+Reference& Shared() { return UIStatic<UICanvasScaler, Reference>(); }
 } // namespace
 
 Engine::Vector2 UICanvasScaler::s_referenceResolution() { return Shared().resolution; }

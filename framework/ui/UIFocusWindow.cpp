@@ -1,6 +1,6 @@
 #include "framework/ui/UIFocusWindow.h"
 
-#include "framework/behaviour/StaticReset.h"
+#include "framework/ui/UIStatic.h"
 
 #include "engine/core/SceneObject.h"
 
@@ -15,13 +15,7 @@ struct FocusWindowState {
     std::vector<Engine::Ref<UIFocusWindow>> windows;
 };
 
-FocusWindowState& State() {
-    static auto* state = [] {
-        RegisterStaticReset([] { State() = FocusWindowState{}; });
-        return new FocusWindowState();
-    }();
-    return *state;
-}
+FocusWindowState& State() { return UIStatic<UIFocusWindow, FocusWindowState>(); }
 } // namespace
 
 EventEx::Type<UIFocusWindow*>& UIFocusWindow::onWindowFocused() { return State().focused; }

@@ -1,12 +1,12 @@
 #include "framework/ui/UIOptionBase.h"
 
-#include "framework/behaviour/StaticReset.h"
 #include "framework/diagnostics/DebugEmpty.h"
 #include "framework/sound/HapticManager.h"
 #include "framework/sound/SoundObjectBase.h"
 #include "framework/ui/ReduceMotion.h"
 #include "framework/ui/TellOnce.h"
 #include "framework/ui/UIPopupLanguage.h"
+#include "framework/ui/UIStatic.h"
 
 namespace Tolvan {
 
@@ -19,13 +19,7 @@ struct OptionHooks {
     std::function<void()> loadCloud;
 };
 
-OptionHooks& Hooks() {
-    static auto* hooks = [] {
-        RegisterStaticReset([] { Hooks() = OptionHooks{}; });
-        return new OptionHooks();
-    }();
-    return *hooks;
-}
+OptionHooks& Hooks() { return UIStatic<UIOptionBase, OptionHooks>(); }
 } // namespace
 
 PrefsInt*& UIOptionBase::frameRateSetting() { return Hooks().frameRate; }

@@ -1,8 +1,8 @@
 #include "framework/ui/UIPopup.h"
 
-#include "framework/behaviour/StaticReset.h"
 #include "framework/diagnostics/DebugEmpty.h"
 #include "framework/ui/TellOnce.h"
+#include "framework/ui/UIStatic.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
@@ -10,12 +10,7 @@
 namespace Tolvan {
 
 std::map<std::string, Engine::Ref<UIPopup>, std::less<>>& UIPopup::s_dicPopUp() {
-    using Map = std::map<std::string, Engine::Ref<UIPopup>, std::less<>>;
-    static auto* popups = [] {
-        RegisterStaticReset([] { s_dicPopUp().clear(); });
-        return new Map();
-    }();
-    return *popups;
+    return UIStatic<UIPopup, std::map<std::string, Engine::Ref<UIPopup>, std::less<>>>();
 }
 
 UIPopup* UIPopup::FindPopup(const std::string& name) {

@@ -1,16 +1,10 @@
 #include "framework/ui/UIPopupPause.h"
 
-#include "framework/behaviour/StaticReset.h"
+#include "framework/ui/UIStatic.h"
 
 namespace Tolvan {
 
-EventEx::Type<>& UIPopupPause::onFullScreenAdClosed() {
-    static auto* event = [] {
-        RegisterStaticReset([] { onFullScreenAdClosed() = EventEx::Type<>{}; });
-        return new EventEx::Type<>();
-    }();
-    return *event;
-}
+EventEx::Type<>& UIPopupPause::onFullScreenAdClosed() { return UIStatic<UIPopupPause, EventEx::Type<>>(); }
 
 void UIPopupPause::Open(const EventEx::On<>& onClose) {
     m_pausePopupHandler.Pause();

@@ -1,6 +1,6 @@
 #include "framework/ui/UIWideScreenScaler.h"
 
-#include "framework/behaviour/StaticReset.h"
+#include "framework/ui/UIStatic.h"
 
 namespace Tolvan {
 
@@ -10,13 +10,7 @@ struct WideScreenEvents {
     EventEx::Type<> resolution;
 };
 
-WideScreenEvents& Events() {
-    static auto* events = [] {
-        RegisterStaticReset([] { Events() = WideScreenEvents{}; });
-        return new WideScreenEvents();
-    }();
-    return *events;
-}
+WideScreenEvents& Events() { return UIStatic<UIWideScreenScaler, WideScreenEvents>(); }
 } // namespace
 
 EventEx::Type<>& UIWideScreenScaler::onChangedOrientation() { return Events().orientation; }
