@@ -94,8 +94,7 @@ void UIOptionBase::OnClickLanguage() { UIPopupLanguage::RequestOpen(); }
 void UIOptionBase::OnClickLanguage(int index) {
     if (index < 0 || index >= StringLocalizer::LANGUAGE_COUNT) {
         DebugEmpty::LogWarningFormat("UIOptionBase.OnClickLanguage({0}) - no such language", index);
-        TellOnce("the options asked for language number " + std::to_string(index) +
-                 ", which is not one of the five; the language stays as it is");
+        TellOnce("the options asked for a language number that is not one of the five; the language stays as it is");
         return;
     }
     StringLocalizer::currentLanguage(static_cast<StringLocalizer::LANGUAGE>(index));
