@@ -7,23 +7,25 @@
 namespace Tolvan {
 
 namespace {
-// The slide's progress at `now`, 0..1; 1 once the duration has passed or when it is 0 or less.
-float Progress(float startTime, float duration, float now) {
-    if (duration <= 0.0f)
-        return 1.0f;
+// The slide's value at `now`: the destination once the duration has passed (or when it is 0 or
+// less), the start before it begins, else start + step(progress, destination - start).
+template <class T, class Step> T Slide(T start, T dest, float startTime, float duration, float now, Step step) {
+    if (start == dest || duration <= 0.0f)
+        return dest;
     const float t = (now - startTime) / duration;
-    return t >= 1.0f ? 1.0f : (t <= 0.0f ? 0.0f : t);
+    if (t >= 1.0f)
+        return dest;
+    if (t <= 0.0f)
+        return start;
+    return step(static_cast<double>(t));
 }
 } // namespace
 
 int UITextSlideInt::LerpValue(int start, int dest, float startTime, float duration, float now) {
-    const float t = Progress(startTime, duration, now);
-    if (start == dest || t >= 1.0f)
-        return dest;
-    if (t <= 0.0f)
-        return start;
-    const double span = static_cast<double>(dest) - static_cast<double>(start);
-    return static_cast<int>(static_cast<double>(start) + std::floor(static_cast<double>(t) * span));
+    return Slide(start, dest, startTime, duration, now, [start, dest](double t) {
+        const double span = static_cast<double>(dest) - static_cast<double>(start);
+        return static_cast<int>(static_cast<double>(start) + std::floor(t * span));
+    });
 }
 
 void UITextSlideInt::InitializeText() {
@@ -32,12 +34,7 @@ void UITextSlideInt::InitializeText() {
 }
 
 double UITextSliderMoney::LerpValue(double start, double dest, float startTime, float duration, float now) {
-    const float t = Progress(startTime, duration, now);
-    if (start == dest || t >= 1.0f)
-        return dest;
-    if (t <= 0.0f)
-        return start;
-    return start + (dest - start) * static_cast<double>(t);
+    return Slide(start, dest, startTime, duration, now, [start, dest](double t) { return start + (dest - start) * t; });
 }
 
 std::string UITextSliderMoney::MoneyText(double value) const {
