@@ -38,6 +38,9 @@ void UIOptionBase::Start() {
     m_frameRate = frameRateSetting();
     if (m_frameRate != nullptr)
         m_frameRate->Subscribe(EventEx::Bind<&UIOptionBase::OnFrameRate>(this), true);
+    else
+        OnFrameRate(m_iFrameRateHigh); // nobody lowers the rate
+
     StringLocalizer::onLanguage().Add(EventEx::Bind<&UIOptionBase::OnChangedLanguage>(this));
     OnChangedLanguage(StringLocalizer::currentLanguage());
     CloseSilently();
@@ -68,8 +71,12 @@ void UIOptionBase::OnReduceMotion(bool bOn) { m_togReduceMotion.SetToggle(bOn); 
 void UIOptionBase::OnFrameRate(std::int32_t rate) { m_togFrame.SetToggle(rate < m_iFrameRateHigh); }
 
 void UIOptionBase::OnChangedLanguage(StringLocalizer::LANGUAGE language) {
-    if (Engine::UI::Text* label = m_txtLanguage.Get())
+    if (Engine::UI::Text* label = m_txtLanguage.Get()) {
         label->text(StringLocalizer::GetLanguageName(language));
+        // The name is in its own language: draw it in that language's face.
+        const std::optional<std::string>& face = StringLocalizer::currentDefaultFont();
+        label->language(face.value_or(std::string()));
+    }
 }
 
 void UIOptionBase::OnClickSound() { OnClickSound(!SoundObjectBase::IsOn(TYPE::SOUNDS)); }
