@@ -16,6 +16,10 @@
 #include "framework/ui/UIButtonPressing.h"
 #include "framework/ui/UIButtonTab.h"
 #include "framework/ui/UIGestureMenu.h"
+#include "framework/ui/UIPointerSound.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 
 #include <string>
 #include <vector>
@@ -151,6 +155,27 @@ TEST_F(InputWidgets, TheSwipePadRaisesOneDirectionPerDragPastAFractionOfTheScree
         EXPECT_EQ(heard, c.expected) << c.dx << ", " << c.dy;
     }
     Engine::Screen::Reset();
+}
+
+// --- pointer relays -----------------------------------------------------------------------------
+
+TEST_F(InputWidgets, ThePointerSoundRelaysTheEventThenPlaysItsClipOnItsOwnSource) {
+    SceneObject* object = SceneObject::Create("Key");
+    auto* source = object->AddComponent<Engine::AudioSource>();
+    auto* relay = object->AddComponent<Tolvan::UIPointerSound>();
+    EXPECT_FALSE(source->playOnAwake()) << "it does not play by itself";
+    relay->m_audioClipOnPointerDown = Engine::AudioClip::Create("tick", 0.1f, 44100);
+    std::vector<std::string> heard;
+    relay->onPointerDown.AddListener([&heard, source](PointerEventData&) {
+        heard.push_back("down, " + std::to_string(source->oneShotCount()) + " playing");
+    });
+    relay->onPointerUp.AddListener([&heard](PointerEventData&) { heard.emplace_back("up"); });
+    PointerEventData data;
+    relay->OnPointerDown(data);
+    relay->OnPointerUp(data); // no clip for up: the event only
+    relay->OnPointerEnter(data);
+    EXPECT_EQ(heard, (std::vector<std::string>{"down, 0 playing", "up"}));
+    EXPECT_EQ(source->oneShotCount(), 1u);
 }
 
 // --- tabs, badges, bindings ---------------------------------------------------------------------
