@@ -4,7 +4,6 @@
 #include "framework/ui/UIFocusObject.h"
 
 #include "engine/input/Input.h"
-#include "engine/ui/Canvas.h"
 
 namespace Tolvan {
 
@@ -51,10 +50,7 @@ void UIEventManager::PublishScreen() {
 
 void UIEventManager::Awake() {
     onScreenOrientation().value(Engine::Screen::orientation());
-    // The canvas's camera (a screen-space camera or world canvas); an overlay has none.
-    const Engine::UI::Canvas* canvas = GetComponent<Engine::UI::Canvas>();
-    Engine::Camera* camera = canvas != nullptr ? canvas->worldCamera() : nullptr;
-    s_uiCamera() = camera != nullptr ? camera : GetComponent<Engine::Camera>();
+    s_uiCamera() = GetComponent<Engine::Camera>();
 }
 
 void UIEventManager::Start() {

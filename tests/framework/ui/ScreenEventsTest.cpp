@@ -6,10 +6,6 @@
 #include "framework/ui/UIEventManager.h"
 #include "framework/ui/UIFocusObject.h"
 
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-
 #include <string>
 #include <vector>
 
@@ -118,29 +114,6 @@ TEST_F(ScreenEvents, AnEmptyActionListStillSwallowsTheBackKey) {
     EXPECT_EQ(UIFocusObject::GetFocusedObject(), nullptr);
     PressBack();
     EXPECT_EQ(escapes, 1);
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(ScreenEvents, TheUICameraIsTheCameraOfTheCanvasItSitsOn) {
-    auto* camera = SceneObject::Create("UICamera")->AddComponent<Engine::Camera>();
-    SceneObject* root = Engine::UI::CreateUIObject("Canvas");
-    root->SetActive(false);
-    auto* canvas = root->AddComponent<Engine::UI::Canvas>();
-    canvas->renderMode(Engine::UI::RenderMode::ScreenSpaceCamera);
-    canvas->worldCamera(camera);
-    root->AddComponent<UIEventManager>()->m_bFullScreen = false;
-    root->SetActive(true);
-    EXPECT_EQ(UIEventManager::uiCamera(), camera);
-
-    // An overlay canvas has no camera.
-    Fresh();
-    SceneObject* overlay = Engine::UI::CreateUIObject("Overlay");
-    overlay->AddComponent<Engine::UI::Canvas>();
-    overlay->AddComponent<UIEventManager>();
-    EXPECT_EQ(UIEventManager::uiCamera(), nullptr);
 }
 
 } // namespace
