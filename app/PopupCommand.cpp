@@ -76,7 +76,7 @@ bool Open(const Popups& popups, const std::string& which) {
     else if (which == "language")
         popups.language->Open();
     else if (which == "ok")
-        Tolvan::UIPopupOk::RequestOpen("TXT_OPTIONS", "TXT_PAUSE_MESSAGE");
+        Tolvan::UIPopupOk::RequestOpen("TXT_OPTION_TITLE", "TXT_PAUSE_MESSAGE");
     else
         return false;
     return true;

@@ -46,7 +46,7 @@ Engine::Transform* MakeRow(Engine::Transform* contents, int index, const std::st
     rect->anchoredPosition({0.0f, -style.rowHeight * static_cast<float>(index)});
     if (!textID.empty()) {
         Engine::UI::Text* label =
-            MakeTextLabel("Name", row->transform(), {0.05f, 0.0f}, {0.62f, 1.0f}, style.rowLabelColor, style.rowLabelSize, textID);
+            MakeTextLabel("Name", row->transform(), {0.04f, 0.0f}, {0.69f, 1.0f}, style.rowLabelColor, style.rowLabelSize, textID);
         label->alignment(Engine::UI::TextAnchor::MiddleLeft);
     }
     return row->transform();
@@ -99,7 +99,7 @@ UIOptionBase* UISettingsPopupBuilder::BuildOptions(Engine::Transform* parent, co
     const auto frame = UIPopupParts::MakePopup<UIOptionBase>("PopupOptions", parent, box.backdropColor, box.panelSprite,
                                                              box.panelColor, style.optionsPanelSize);
     UIOptionBase* options = frame.popup;
-    MakeTextLabel("Title", frame.panel, {0.05f, 0.90f}, {0.95f, 0.98f}, box.titleColor, box.titleSize, "TXT_OPTIONS");
+    MakeTextLabel("Title", frame.panel, {0.05f, 0.90f}, {0.95f, 0.98f}, box.titleColor, box.titleSize, "TXT_OPTION_TITLE");
 
     Engine::SceneObject* contents = Engine::UI::CreateUIObject("Contents", frame.panel);
     RectLayout::Stretch(UIPopupParts::Rect(contents), {0.03f, 0.13f}, {0.97f, 0.89f});
@@ -187,7 +187,7 @@ UIPopupPause* UISettingsPopupBuilder::BuildPause(Engine::Transform* parent, cons
     const float y = box.buttonSize.y * 0.5f + 30.0f;
     MakeButton("Continue", frame.panel, {0.28f, 0.0f}, {0.0f, y}, box.buttonSize, "TXT_CONTINUE",
                Look(style, box.buttonColor), Call<UIPopupBase>(frame.popup, &UIPopupBase::ReqClose));
-    MakeButton("Options", frame.panel, {0.72f, 0.0f}, {0.0f, y}, box.buttonSize, "TXT_OPTIONS",
+    MakeButton("Options", frame.panel, {0.72f, 0.0f}, {0.0f, y}, box.buttonSize, "TXT_OPTION_TITLE",
                Look(style, style.switchOffColor), [] { UIOptionBase::RequestOpen(); });
     frame.Wake();
     return frame.popup;

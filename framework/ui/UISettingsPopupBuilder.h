@@ -19,7 +19,7 @@ namespace Tolvan {
 // canvases are 720 wide in portrait).
 struct UISettingsPopupStyle {
     UIMessageBoxStyle box;
-    Engine::Vector2 optionsPanelSize{660.0f, 1060.0f};
+    Engine::Vector2 optionsPanelSize{660.0f, 920.0f};
     Engine::Vector2 languagePanelSize{560.0f, 760.0f};
     Engine::Vector2 pausePanelSize{600.0f, 460.0f};
     float rowHeight = 92.0f;
