@@ -21,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/clock/FramePacer.h"
 
 #include <CLI/CLI.hpp>
 
@@ -38,6 +39,7 @@ struct PopupOptions {
     std::string show = "options"; // options, pause, language or ok
     int language = -1;            // 0..4; -1 keeps the stored one
     int frames = 30;              // frames to run with the popup open
+    bool realTime = false;        // hold each frame to 1/60 s of real time (to click in the window)
     std::string screenshot;
     int width = 450;
     int height = 800;
@@ -103,7 +105,11 @@ int RunPopup(const PopupOptions& options) {
     const Popups popups = BuildPopups();
     Engine::Runtime::Run(2); // every popup starts hidden
     Open(popups, options.show);
-    Engine::Runtime::Run(options.frames);
+    Platform::FramePacer pacer(options.realTime ? kScreenshotStep : 0.0);
+    for (int i = 0; i < options.frames; ++i) {
+        Engine::Runtime::Run(1);
+        pacer.Wait();
+    }
 
     const bool captured =
         options.screenshot.empty() || CaptureNextFrame(backend, options.screenshot, "zibber popup");
@@ -127,6 +133,8 @@ CommandEntry DeclarePopup(CLI::App& parent) {
         ->check(WholeNumber(0, Tolvan::StringLocalizer::LANGUAGE_COUNT - 1));
     command->add_option("--frames", options->frames, "Frames to run with the popup open (default 30)")
         ->check(WholeNumber(0, std::numeric_limits<int>::max()));
+    command->add_flag("--real-time", options->realTime,
+                      "Hold each frame to 1/60 s of real time, so the window can be used while it runs");
     command->add_option("--screenshot", options->screenshot, "Render in a window and save the last frame as PNG");
     command->add_option("--width", options->width, "Window width, points")->check(WholeNumber(1, kMaxScreenshotPoints));
     command->add_option("--height", options->height, "Window height, points")
