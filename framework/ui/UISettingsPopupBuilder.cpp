@@ -4,8 +4,11 @@
 #include "framework/ui/UIButtonLanguage.h"
 #include "framework/ui/UILocalizedText.h"
 #include "framework/ui/UIPopupParts.h"
+#include "framework/ui/UIRectTransform.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
 
 #include <functional>
 #include <string>
@@ -73,6 +76,46 @@ ObjectToggle MakeSwitch(Engine::Transform* row, const UISettingsPopupStyle& styl
     return toggle;
 }
 
+// The options' rows: five switches, the language and the cloud buttons.
+constexpr int kOptionRows = 7;
+// Canvas units at the top of the options panel for its title.
+constexpr float kTitleBand = 90.0f;
+
+// A window between the title and the close button in which the rows scroll when the panel is
+// too low for them (a landscape screen); answers the scrolled contents, `rows` rows high.
+Engine::UI::RectTransform* MakeScrolledContents(Engine::Transform* panel, int rows, const UISettingsPopupStyle& style) {
+    Engine::SceneObject* viewport = UIPopupParts::MakeImage("Viewport", panel, {}, Engine::Color::clear());
+    Engine::UI::RectTransform* window = UIPopupParts::Rect(viewport);
+    RectLayout::Stretch(window, {0.03f, 0.0f}, {0.97f, 1.0f});
+    window->offsetMin({0.0f, style.box.buttonSize.y + 60.0f});
+    window->offsetMax({0.0f, -kTitleBand});
+    viewport->AddComponent<Engine::UI::RectMask2D>(); // the clear image takes the drags between rows
+    auto* scroll = viewport->AddComponent<Engine::UI::ScrollRect>();
+    scroll->horizontal(false);
+    scroll->movementType(Engine::UI::ScrollRect::MovementType::Clamped);
+    Engine::UI::RectTransform* contents = UIPopupParts::Rect(Engine::UI::CreateUIObject("Contents", viewport->transform()));
+    contents->anchorMin({0.0f, 1.0f});
+    contents->anchorMax({1.0f, 1.0f});
+    contents->pivot({0.5f, 1.0f});
+    contents->sizeDelta({0.0f, style.rowHeight * static_cast<float>(rows)});
+    contents->anchoredPosition(Vector2::zero());
+    scroll->content(contents);
+    return contents;
+}
+
+// In landscape the panel keeps its width and takes the screen's height, less a margin.
+void FitPanelToLandscape(Engine::Transform* panel, Vector2 size) {
+    auto* swap = panel->sceneObject()->AddComponent<UIRectTransform>();
+    swap->m_defaultOrientation = Engine::ScreenOrientation::PORTRAIT;
+    TransformSetting landscape;
+    landscape.m_orientation = Engine::ScreenOrientation::LANDSCAPE_LEFT;
+    landscape.m_anchorMin = {0.5f, 0.03f};
+    landscape.m_anchorMax = {0.5f, 0.97f};
+    landscape.m_offsetMin = {-size.x * 0.5f, 0.0f};
+    landscape.m_offsetMax = {size.x * 0.5f, 0.0f};
+    swap->m_arrSettings.push_back(landscape);
+}
+
 // A click handler that reaches the popup only while it lives.
 template <class T> std::function<void()> Call(T* popup, void (T::*method)()) {
     const Engine::Ref<T> ref(popup);
@@ -99,11 +142,16 @@ UIOptionBase* UISettingsPopupBuilder::BuildOptions(Engine::Transform* parent, co
     const auto frame = UIPopupParts::MakePopup<UIOptionBase>("PopupOptions", parent, box.backdropColor, box.panelSprite,
                                                              box.panelColor, style.optionsPanelSize);
     UIOptionBase* options = frame.popup;
-    MakeTextLabel("Title", frame.panel, {0.05f, 0.90f}, {0.95f, 0.98f}, box.titleColor, box.titleSize, "TXT_OPTION_TITLE");
+    // The title and the close button keep their heights; the rows take what lies between.
+    Engine::UI::Text* title =
+        MakeTextLabel("Title", frame.panel, {0.05f, 1.0f}, {0.95f, 1.0f}, box.titleColor, box.titleSize, "TXT_OPTION_TITLE");
+    Engine::UI::RectTransform* titleRect = UIPopupParts::Rect(title->sceneObject());
+    titleRect->offsetMin({0.0f, -kTitleBand});
+    titleRect->offsetMax({0.0f, -10.0f});
 
-    Engine::SceneObject* contents = Engine::UI::CreateUIObject("Contents", frame.panel);
-    RectLayout::Stretch(UIPopupParts::Rect(contents), {0.03f, 0.13f}, {0.97f, 0.89f});
-    options->m_rtContents = UIPopupParts::Rect(contents);
+    FitPanelToLandscape(frame.panel, style.optionsPanelSize);
+    Engine::UI::RectTransform* contents = MakeScrolledContents(frame.panel, kOptionRows, style);
+    options->m_rtContents = contents;
     Engine::Transform* rows = contents->transform();
 
     int index = 0;

@@ -62,7 +62,7 @@ protected:
     }
     // The options' row `index` (0 the first), and the named control in it.
     Engine::Transform* RowControl(int index, const char* name) const {
-        Engine::Transform* contents = m_options->root()->transform()->Find("Panel/Contents");
+        Engine::Transform* contents = m_options->root()->transform()->Find("Panel/Viewport/Contents");
         return contents->GetChild(index)->Find(name);
     }
 
