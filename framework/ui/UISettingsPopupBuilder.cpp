@@ -198,6 +198,7 @@ UIPopupLanguage* UISettingsPopupBuilder::BuildLanguage(Engine::Transform* parent
     const UIMessageBoxStyle& box = style.box;
     const auto frame = UIPopupParts::MakePopup<UIPopupLanguage>("PopupLanguage", parent, box.backdropColor,
                                                                 box.panelSprite, box.panelColor, style.languagePanelSize);
+    FitPanelToLandscape(frame.panel, style.languagePanelSize);
     MakeTextLabel("Title", frame.panel, {0.05f, 0.86f}, {0.95f, 0.97f}, box.titleColor, box.titleSize, "TXT_LANGUAGE");
     // The order players look for them in: the game's own language first.
     const LANGUAGE languages[] = {LANGUAGE::KOREAN, LANGUAGE::ENGLISH, LANGUAGE::JAPANESE,
