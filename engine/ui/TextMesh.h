@@ -8,8 +8,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/math/Math.h"
 
+#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace Engine::UI {
 
