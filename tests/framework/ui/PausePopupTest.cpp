@@ -2,6 +2,8 @@
 #include "support/WorldFixture.h"
 
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/device/Application.h"
 #include "framework/time/TimeManager.h"
 #include "framework/ui/UIPopupPause.h"
 
@@ -44,6 +46,23 @@ TEST_F(PausePopup, ATimeOutOpensItPausedAndAnAdClosesItSilentlyAndLeavesTheGameR
     EXPECT_FALSE(popup->isOpend());
     EXPECT_FALSE(TimeManager::isGamePaused());
     EXPECT_EQ(popup->heard, (std::vector<std::string>{"open"})) << "the ad's close plays no sound";
+}
+
+TEST_F(PausePopup, ComingBackAfterALongAbsenceOpensItThroughTheTimeManager) {
+    auto* manager = Engine::SceneObject::Create("TimeManager")->AddComponent<TimeManager>();
+    manager->resumeTimeOut = 0.5f; // seconds away; no endpoints: the device clock
+    HeardPause* popup = Make();
+    for (const int frames : {12, 42}) { // 0.2 s away, then 0.7 s
+        Engine::Application::SetPaused(true);
+        for (int i = 0; i < frames; ++i)
+            Runtime::Step();
+        Engine::Application::SetPaused(false);
+        Runtime::Step();
+        EXPECT_EQ(popup->isOpend(), frames == 42) << frames << " frames away";
+    }
+    EXPECT_TRUE(TimeManager::isGamePaused()) << "the popup holds its pause";
+    UIPopupPause::NotifyFullScreenAdClosed();
+    EXPECT_FALSE(TimeManager::isGamePaused());
 }
 
 TEST_F(PausePopup, ClosingSilentlyReleasesItsOwnPauseAndTheBasePopups) {
