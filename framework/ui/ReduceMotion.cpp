@@ -7,8 +7,8 @@ namespace Tolvan {
 PrefsBool& ReduceMotion::setting() {
     static auto* value = [] {
         // A fresh copy rereads the store, as a new process would.
-        RegisterStaticReset([] { setting() = PrefsBool(PREFS_KEY_REDUCE_MOTION, false); });
-        return new PrefsBool(PREFS_KEY_REDUCE_MOTION, false);
+        RegisterStaticReset([] { setting() = PrefsBool(PREFS_REDUCE_MOTION, false); });
+        return new PrefsBool(PREFS_REDUCE_MOTION, false);
     }();
     return *value;
 }

@@ -11,7 +11,7 @@ class ReduceMotion {
 public:
     ReduceMotion() = delete;
 
-    static constexpr const char* PREFS_KEY_REDUCE_MOTION = "PREFS_KEY_REDUCE_MOTION";
+    static constexpr const char* PREFS_REDUCE_MOTION = "PREFS_REDUCE_MOTION";
 
     // The stored choice; subscribe to it to follow changes. Process lifetime.
     static PrefsBool& setting();
