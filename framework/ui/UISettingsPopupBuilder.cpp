@@ -116,6 +116,14 @@ void FitPanelToLandscape(Engine::Transform* panel, Vector2 size) {
     swap->m_arrSettings.push_back(landscape);
 }
 
+// A popup of class T in the message boxes' look with a panel of `size`.
+template <class T>
+UIPopupParts::PopupFrame<T> MakeFrame(const char* name, Engine::Transform* parent, const UISettingsPopupStyle& style,
+                                      Vector2 size) {
+    const UIMessageBoxStyle& box = style.box;
+    return UIPopupParts::MakePopup<T>(name, parent, box.backdropColor, box.panelSprite, box.panelColor, size);
+}
+
 // A click handler that reaches the popup only while it lives.
 template <class T> std::function<void()> Call(T* popup, void (T::*method)()) {
     const Engine::Ref<T> ref(popup);
@@ -139,8 +147,7 @@ UIOptionBase* UISettingsPopupBuilder::BuildOptions(Engine::Transform* parent, co
     if (parent == nullptr)
         return nullptr;
     const UIMessageBoxStyle& box = style.box;
-    const auto frame = UIPopupParts::MakePopup<UIOptionBase>("PopupOptions", parent, box.backdropColor, box.panelSprite,
-                                                             box.panelColor, style.optionsPanelSize);
+    const auto frame = MakeFrame<UIOptionBase>("PopupOptions", parent, style, style.optionsPanelSize);
     UIOptionBase* options = frame.popup;
     // The title and the close button keep their heights; the rows take what lies between.
     Engine::UI::Text* title =
@@ -196,8 +203,7 @@ UIPopupLanguage* UISettingsPopupBuilder::BuildLanguage(Engine::Transform* parent
     if (parent == nullptr)
         return nullptr;
     const UIMessageBoxStyle& box = style.box;
-    const auto frame = UIPopupParts::MakePopup<UIPopupLanguage>("PopupLanguage", parent, box.backdropColor,
-                                                                box.panelSprite, box.panelColor, style.languagePanelSize);
+    const auto frame = MakeFrame<UIPopupLanguage>("PopupLanguage", parent, style, style.languagePanelSize);
     FitPanelToLandscape(frame.panel, style.languagePanelSize);
     MakeTextLabel("Title", frame.panel, {0.05f, 0.86f}, {0.95f, 0.97f}, box.titleColor, box.titleSize, "TXT_LANGUAGE");
     // The order players look for them in: the game's own language first.
@@ -228,8 +234,7 @@ UIPopupPause* UISettingsPopupBuilder::BuildPause(Engine::Transform* parent, cons
     if (parent == nullptr)
         return nullptr;
     const UIMessageBoxStyle& box = style.box;
-    const auto frame = UIPopupParts::MakePopup<UIPopupPause>("PopupPause", parent, box.backdropColor, box.panelSprite,
-                                                             box.panelColor, style.pausePanelSize);
+    const auto frame = MakeFrame<UIPopupPause>("PopupPause", parent, style, style.pausePanelSize);
     MakeTextLabel("Title", frame.panel, {0.05f, 0.72f}, {0.95f, 0.95f}, box.titleColor, box.titleSize, "TXT_PAUSED");
     MakeTextLabel("Message", frame.panel, {0.06f, 0.40f}, {0.94f, 0.72f}, box.messageColor, box.messageSize,
                   "TXT_PAUSE_MESSAGE");

@@ -1,3 +1,4 @@
+#include "Frames.h"
 #include "support/WorldFixture.h"
 
 #include "engine/core/Runtime.h"
@@ -24,10 +25,7 @@ using Engine::Runtime;
 using Engine::SceneObject;
 using Engine::UI::Text;
 
-void Frames(int count) {
-    for (int i = 0; i < count; ++i)
-        Runtime::Step();
-}
+using UITest::Frames;
 
 class ValueWidgets : public TestSupport::WorldFixture {
 protected:
