@@ -68,7 +68,12 @@ void UIOptionBase::OnSound(bool bOn) { m_togSound.SetToggle(bOn); }
 void UIOptionBase::OnMusic(bool bOn) { m_togMusic.SetToggle(bOn); }
 void UIOptionBase::OnVibration(bool bOn) { m_togVibration.SetToggle(bOn); }
 void UIOptionBase::OnReduceMotion(bool bOn) { m_togReduceMotion.SetToggle(bOn); }
-void UIOptionBase::OnFrameRate(std::int32_t rate) { m_togFrame.SetToggle(rate < m_iFrameRateHigh); }
+void UIOptionBase::OnFrameRate(std::int32_t rate) { m_togFrame.SetToggle(IsLowRate(rate)); }
+
+bool UIOptionBase::IsLowRate(std::int32_t rate) const {
+    // 0 or less: no rate chosen, the game runs at its own (high) rate.
+    return rate > 0 && rate < m_iFrameRateHigh;
+}
 
 void UIOptionBase::OnChangedLanguage(StringLocalizer::LANGUAGE language) {
     if (Engine::UI::Text* label = m_txtLanguage.Get()) {
@@ -88,7 +93,7 @@ void UIOptionBase::OnClickReduceMotion() { ReduceMotion::isOn(!ReduceMotion::isO
 
 void UIOptionBase::OnClickFrameRate() {
     if (m_frameRate != nullptr)
-        OnClickFrameRate(m_frameRate->Value() < m_iFrameRateHigh);
+        OnClickFrameRate(IsLowRate(m_frameRate->Value()));
 }
 
 void UIOptionBase::OnClickFrameRate(bool argHigh) {

@@ -49,7 +49,8 @@ public:
     void OnMusic(bool bOn);
     void OnVibration(bool bOn);
     void OnReduceMotion(bool bOn);
-    // The frame switch is on when `rate` is below the high rate.
+    // The frame switch is on when `rate` is below the high rate; a rate of 0 or less (none
+    // chosen) counts as the high one.
     void OnFrameRate(std::int32_t rate);
     void OnChangedLanguage(StringLocalizer::LANGUAGE language);
 
@@ -60,7 +61,7 @@ public:
     void OnClickMusic(bool bOn);
     void OnClickVibration();
     void OnClickReduceMotion();
-    // The low rate when at or above the high rate, the high rate otherwise.
+    // The high rate when below it, the low rate otherwise (none chosen included).
     void OnClickFrameRate();
     void OnClickFrameRate(bool argHigh);
     // Opens the language popup.
@@ -81,6 +82,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    bool IsLowRate(std::int32_t rate) const;
+
     // The frame-rate preference this popup follows.
     PrefsInt* m_frameRate = nullptr;
 };

@@ -111,6 +111,12 @@ TEST_F(OptionPopup, TheFrameSwitchSetsTheLowRateFromTheHighOneAndTheHighOneOther
     popup->OnClickFrameRate();
     EXPECT_EQ(m_frameRate->Value(), 60);
     EXPECT_FALSE(Shows(popup->m_togFrame));
+
+    // No rate chosen yet (0): the game runs at its own rate, which is not the low one.
+    m_frameRate->Value(0);
+    EXPECT_FALSE(Shows(popup->m_togFrame));
+    popup->OnClickFrameRate();
+    EXPECT_EQ(m_frameRate->Value(), 30);
 }
 
 TEST_F(OptionPopup, EverySwitchOutlivesARestart) {
