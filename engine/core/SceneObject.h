@@ -98,7 +98,11 @@ private:
     // Whether the class may override Update / LateUpdate; the frame walks only those that do.
     bool m_hasUpdate = true;
     bool m_hasLateUpdate = true;
+    // Not started, and out of the world's list of unstarted components until its next OnEnable
+    // (it cannot start before).
+    bool m_parked = false;
     int m_bornFrame = 0;
+    uint64_t m_creation = 0; // creation number: the order of the frame's walks
 };
 
 // A component with an enabled switch that can run routines.
@@ -294,6 +298,9 @@ void Destroy(SceneObject* object);
 void Destroy(Component* component);
 template <class T>
 void Destroy(const Ref<T>& ref) { Destroy(ref.Get()); }
+// Whether anything is marked for destruction and not yet torn down: while not, no object or
+// component is being destroyed, and a system that steps many components need not ask each.
+bool DestroyPending();
 
 // The first live, active-in-hierarchy component of type T in the loaded scenes (creation
 // order), or nullptr. Transient.
