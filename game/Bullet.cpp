@@ -327,8 +327,9 @@ Bullet::Flight& Bullet::OwnFlight() {
 
 void Bullet::FlyAll() {
     std::vector<Flight>& flights = State().flights;
-    // Some records ahead, the transform a flight moves is fetched while this one moves its own.
-    constexpr std::size_t kAhead = 8;
+    // Some records ahead, the transform a flight moves is fetched while this one moves its own:
+    // a step is a few instructions, a fetch from memory hundreds of cycles.
+    constexpr std::size_t kAhead = 32;
     float now = Engine::Time::time();
     float frameTime = PlayManager::deltaTime();
     // A failing return is reported once the other flights have had their step.
@@ -337,7 +338,8 @@ void Bullet::FlyAll() {
     // bullets (records only join at the end) but tear none down within the frame.
     for (std::size_t i = 0; i < flights.size(); ++i) {
         if (i + kAhead < flights.size())
-            __builtin_prefetch(flights[i + kAhead].transform);
+            if (const Engine::Transform* ahead = flights[i + kAhead].transform)
+                ahead->PrefetchPlacement();
         const Flight& flight = flights[i];
         if (!flight.started || !flight.enabled || !flight.hasRow)
             continue;

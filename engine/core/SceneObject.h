@@ -193,6 +193,13 @@ public:
     // Whether this is `other` or one of its descendants.
     bool IsChildOf(const Transform* other) const;
 
+    // A hint for a loop over many scattered transforms: starts fetching the local placement and
+    // the parent link (the cache lines from the first to the last of them) into the cache.
+    void PrefetchPlacement() const {
+        __builtin_prefetch(&m_localPosition);
+        __builtin_prefetch(&m_parent);
+    }
+
 private:
     friend class World;
     friend class SceneObject;
@@ -202,6 +209,8 @@ private:
     Quaternion ParentedRotation() const;
     Vector3 ParentedLossyScale() const;
 
+    // The placement first and the parent link right after it: PrefetchPlacement fetches the
+    // lines from m_localPosition to m_parent.
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::one();
