@@ -173,9 +173,14 @@ TEST(LineFileWriterThreadSafe, AKilledWriterLeavesOnlyWholeLines) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             LineFileWriter writer(desc);
-            for (int i = 0;; ++i)
-                if (!writer.Push(Line(i)))
+            // A full queue refuses a line: the same line is offered again, so the file's lines
+            // stay numbered without gaps.
+            for (int i = 0;;) {
+                if (writer.Push(Line(i)))
+                    ++i;
+                else
                     std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(30 + round * 17));
         kill(child, SIGKILL);
