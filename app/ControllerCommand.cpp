@@ -5,9 +5,9 @@
 // went). Without --choose it only reports, so two runs over the same data folder show whether the
 // choice survives a restart. --screenshot renders in a window of --width x --height (any
 // display, else offscreen) and saves the last frame.
-#include "app/CaptureWindow.h"
 #include "app/CommandRegistry.h"
 #include "app/NumberOption.h"
+#include "app/ScreenshotWindow.h"
 #include "game/ControllerPanels.h"
 #include "game/GameScene.h"
 #include "game/PlayManager.h"
@@ -16,7 +16,6 @@
 #include "framework/ui/UIEventManager.h"
 
 #include "engine/backend/headless/HeadlessBackend.h"
-#include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
@@ -35,9 +34,9 @@
 namespace Zibber::App {
 namespace {
 
-constexpr double kFixedStep = 1.0 / 60.0;
+constexpr double kFixedStep = kScreenshotStep;
 constexpr int kTouch = 1;
-constexpr std::int64_t kMaxPoints = 16384; // the largest window side asked for, points
+constexpr std::int64_t kMaxPoints = kMaxScreenshotPoints;
 
 struct ControllerOptions {
     std::string choose;
@@ -79,13 +78,7 @@ Engine::Backend* InstallBackend(const ControllerOptions& options) {
     if (options.screenshot.empty())
         return Engine::HeadlessBackend::Install(
             Engine::HeadlessDesc{kFixedStep, options.width, options.height});
-    std::string why;
-    auto window = CreateCaptureWindow(options.width, options.height, why);
-    if (!window) {
-        std::cerr << "zibber controller: no window for the screenshot: " << why << "\n";
-        return nullptr;
-    }
-    return Engine::Runtime::SetBackend(std::move(window));
+    return InstallScreenshotWindow(options.width, options.height, "zibber controller");
 }
 
 // Builds the game scene, with a plain hero sprite when the game registered none.
@@ -178,14 +171,8 @@ int RunController(const ControllerOptions& options) {
 
     const bool steering = !options.hold.empty() || options.drag.size() == 2;
     bool ok = !steering || Steer(backend, built, options);
-    bool captured = true;
-    if (auto* window = dynamic_cast<Engine::Sdl::SdlBackend*>(backend)) {
-        captured = false;
-        window->RequestCapture(options.screenshot, [&captured](bool written) { captured = written; });
-        Engine::Runtime::Run(1);
-        if (!captured)
-            std::cerr << "zibber controller: the screenshot was not written\n";
-    }
+    const bool captured =
+        options.screenshot.empty() || CaptureNextFrame(backend, options.screenshot, "zibber controller");
 
     const std::optional<UIController::TYPE> shown = ShownPanel(built);
     const UIController::TYPE stored = UIController::controllerType().Value();

@@ -4,7 +4,7 @@
 // end given by --services), screenshot (the screenshot panel), leaderboard (the view, with the
 // scores of a local stand-in for the game services), review (the store-review prompt) or share
 // (the share button's notice).
-#include "app/CaptureWindow.h"
+#include "app/ScreenshotWindow.h"
 #include "app/CommandRegistry.h"
 
 #include "game/GameTexts.h"
@@ -95,13 +95,7 @@ private:
 };
 
 Engine::Backend* InstallWindow(const OnlineDemoOptions& options) {
-    std::string why;
-    auto window = CreateCaptureWindow(options.width, options.height, why);
-    if (!window) {
-        std::cerr << "zibber online: no window: " << why << "\n";
-        return nullptr;
-    }
-    return Engine::Runtime::SetBackend(std::move(window));
+    return InstallScreenshotWindow(options.width, options.height, "zibber online");
 }
 
 Engine::UI::Canvas* MakeCanvas() {

@@ -80,12 +80,13 @@ function(zibber_test_suite name)
         return()
     endif()
     set(target tests_${name})
-    add_executable(${target} ${sources})
+    add_executable(${target} ${sources} "${PROJECT_SOURCE_DIR}/tests/support/OwnDataFolder.cpp")
     target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     target_compile_definitions(${target} PRIVATE
         ZIBBER_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
-    # Preferences and other data files of the tests stay in the build tree, never the user's.
+    # Preferences and other data files of the tests stay in the build tree, never the user's;
+    # each test process takes a folder of its own below this one (tests/support/OwnDataFolder.cpp).
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
         ENVIRONMENT "ZIBBER_DATA_DIR=${CMAKE_CURRENT_BINARY_DIR}/data")
 endfunction()

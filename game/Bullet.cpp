@@ -11,14 +11,37 @@
 #include "framework/sound/SoundManager.h"
 
 #include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 
 #include <algorithm>
+#include <exception>
 #include <ostream>
 #include <unordered_map>
 
 namespace Zibber {
+
+// What the step of one flight reads, copied from the bullet whenever it changes there, and the
+// component's own switches as the engine's Update walk would test them (started, enabled and
+// active). A torn-down bullet leaves an empty record (no bullet) until the records are packed.
+struct Bullet::Flight {
+    Bullet* bullet = nullptr;
+    // The own object's transform, set at launch: it lives as long as the component.
+    Engine::Transform* transform = nullptr;
+    Engine::Vector3 localForward; // the up axis in the parent's space, set at launch
+    float moveSpeed = 0.0f;
+    float lifeTime = 0.0f;
+    bool hasRow = false;
+    bool started = false;
+    bool enabled = false;
+
+    static Flight Of(Bullet* owner) {
+        Flight flight;
+        flight.bullet = owner;
+        return flight;
+    }
+};
 
 namespace {
 
@@ -26,6 +49,10 @@ struct BulletStatics {
     std::unordered_map<std::string, std::shared_ptr<const Engine::Template>> s_dicBulletTemplates;
     std::unordered_map<std::string, Bullet::BulletStack> s_dicBulletStacks;
     std::vector<Engine::Ref<Bullet>> flying;
+    // Every bullet's record, in the order the bullets were made, which is the order the
+    // engine's walk would update them in.
+    std::vector<Bullet::Flight> flights;
+    std::size_t emptyFlights = 0; // records of torn-down bullets
     std::uint64_t launches = 0;
     bool clearSubscribed = false;
 };
@@ -37,6 +64,10 @@ BulletStatics& State() {
     }();
     return *statics;
 }
+
+// The hook that steps the flights; kept across statics resets (a world reset removes it, and
+// the next bullet made installs it again), so it is never installed twice.
+Engine::HookId s_flightHook = 0;
 
 // One class-wide reset handler instead of one subscription per bullet: every copy subscribing
 // on its own would make each registration copy the whole handler list, which is quadratic in
@@ -202,8 +233,10 @@ Engine::Vector3 Bullet::flightDirection() {
 }
 
 void Bullet::Initialzie(std::shared_ptr<BulletData> row) {
-    if (row)
+    if (row) {
         m_bulletData = std::move(row);
+        OwnFlight().hasRow = true;
+    }
 }
 
 void Bullet::OnSpawn(const BulletSpawnData* spawn) {
@@ -211,7 +244,6 @@ void Bullet::OnSpawn(const BulletSpawnData* spawn) {
         return;
     const float angleAdder = spawn != nullptr ? spawn->lastAngleAdder() : 0.0f;
     Engine::Transform* self = transform();
-    m_flightTransform = self;
     const Engine::Vector3 start = m_bulletData->GetStartPosition(angleAdder);
     self->position(start);
     // From upright, so a zero direction (the hero on the start point) flies up rather than along
@@ -222,17 +254,22 @@ void Bullet::OnSpawn(const BulletSpawnData* spawn) {
     // instead of walking the hierarchy twice a frame. The parent holds still during flights.
     const Engine::Vector3 up = self->up();
     const Engine::Transform* parent = self->parent();
-    m_vecLocalForward = parent != nullptr
-                            ? parent->InverseTransformPoint(start + up) - parent->InverseTransformPoint(start)
-                            : up;
+    const Engine::Vector3 localForward =
+        parent != nullptr ? parent->InverseTransformPoint(start + up) - parent->InverseTransformPoint(start) : up;
     m_fMoveSpeed = m_bulletData->GetSpeed();
     m_fLifeTime = Engine::Time::time() + m_bulletData->lifeTime();
+    Flight& flight = OwnFlight();
+    flight.transform = self;
+    flight.localForward = localForward;
+    flight.moveSpeed = m_fMoveSpeed;
+    flight.lifeTime = m_fLifeTime;
     JoinFlying();
     sceneObject()->SetActive(true);
 }
 
 void Bullet::OnDespawn() {
     m_fLifeTime = 0.0f;
+    OwnFlight().lifeTime = 0.0f;
     LeaveFlying();
     sceneObject()->SetActive(false);
 }
@@ -251,18 +288,93 @@ void Bullet::Awake() {
         statics.clearSubscribed = PlayManager::onClearPlay().Add(&ClearAllFlying);
 }
 
-void Bullet::Update() {
-    if (!m_bulletData)
+Bullet::Bullet() {
+    BulletStatics& statics = State();
+    m_flightSlot = statics.flights.size();
+    statics.flights.push_back(Flight::Of(this));
+    if (!Engine::Runtime::HasHook(s_flightHook))
+        s_flightHook = Engine::Runtime::AddHook(Engine::FramePhase::Update, &Bullet::FlyAll);
+}
+
+Bullet::~Bullet() {
+    BulletStatics& statics = State();
+    std::vector<Flight>& flights = statics.flights;
+    if (m_flightSlot >= flights.size() || flights[m_flightSlot].bullet != this)
         return;
-    if (Engine::Time::time() > m_fLifeTime) {
-        Destroy();
+    flights[m_flightSlot] = Flight{};
+    // Packed, in order, once most records are empty: a bullet is torn down only with its scene.
+    if (++statics.emptyFlights * 2 < flights.size() + 64)
         return;
+    std::size_t kept = 0;
+    for (Flight& flight : flights) {
+        if (flight.bullet == nullptr)
+            continue;
+        flight.bullet->m_flightSlot = kept;
+        flights[kept++] = flight;
     }
-    const float step = m_fMoveSpeed * PlayManager::deltaTime();
-    if (step != 0.0f && m_flightTransform != nullptr) {
-        Engine::Transform* self = m_flightTransform;
-        self->localPosition(self->localPosition() + m_vecLocalForward * step);
+    flights.resize(kept);
+    statics.emptyFlights = 0;
+}
+
+Bullet::Flight& Bullet::OwnFlight() {
+    std::vector<Flight>& flights = State().flights;
+    if (m_flightSlot >= flights.size() || flights[m_flightSlot].bullet != this) {
+        m_flightSlot = flights.size();
+        flights.push_back(Flight::Of(this));
     }
+    return flights[m_flightSlot];
+}
+
+void Bullet::FlyAll() {
+    std::vector<Flight>& flights = State().flights;
+    // Some records ahead, the transform a flight moves is fetched while this one moves its own:
+    // a step is a few instructions, a fetch from memory hundreds of cycles.
+    constexpr std::size_t kAhead = 32;
+    float now = Engine::Time::time();
+    float frameTime = PlayManager::deltaTime();
+    // A failing return is reported once the other flights have had their step.
+    std::exception_ptr failure;
+    // By index, re-reading the size: a return runs the object's disable steps, which may make
+    // bullets (records only join at the end) but tear none down within the frame.
+    for (std::size_t i = 0; i < flights.size(); ++i) {
+        if (i + kAhead < flights.size())
+            if (const Engine::Transform* ahead = flights[i + kAhead].transform)
+                ahead->PrefetchPlacement();
+        const Flight& flight = flights[i];
+        if (!flight.started || !flight.enabled || !flight.hasRow)
+            continue;
+        Bullet* bullet = flight.bullet;
+        // Only while something is marked does a component have to be asked whether it is going.
+        if (Engine::DestroyPending() && (bullet->isDestroying() || bullet->sceneObject()->isDestroying()))
+            continue;
+        if (now > flight.lifeTime) {
+            try {
+                bullet->Destroy();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            now = Engine::Time::time();
+            frameTime = PlayManager::deltaTime();
+            continue;
+        }
+        const float step = flight.moveSpeed * frameTime;
+        if (step != 0.0f && flight.transform != nullptr)
+            flight.transform->localPosition(flight.transform->localPosition() + flight.localForward * step);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void Bullet::OnEnable() {
+    OwnFlight().enabled = true;
+}
+
+void Bullet::Start() {
+    OwnFlight().started = true;
+}
+
+void Bullet::OnDisable() {
+    OwnFlight().enabled = false;
 }
 
 void Bullet::OnDestroy() {

@@ -4,6 +4,12 @@
 // enters the visible field. Bullets are never destroyed by the game: an ended flight returns the
 // bullet to the idle stack of its template's resource path, and the next launch of that path
 // reuses it. Main thread only.
+//
+// The flights are stepped together: every bullet has a record in one dense array, in the order
+// the bullets were made, and one Update hook of the frame walks it after the components' Update,
+// moving each flying bullet's transform and returning those whose lifetime ran out, in that
+// order. With many bullets the step then reads the records and each transform, not the
+// components, which lie far apart in memory.
 
 #include "framework/behaviour/CachedBehaviour.h"
 
@@ -30,14 +36,6 @@ class BulletData;
 class BulletSpawnData;
 
 class Bullet : public Tolvan::CachedBehaviour {
-    // What every frame's step reads comes first, in the order declared, so that it shares a
-    // cache line or two: with many bullets each one's memory is far from the last's. The step
-    // reads these, m_bulletData, m_fMoveSpeed and m_fLifeTime.
-    Engine::Vector3 m_vecLocalForward; // the up axis in the parent's space, set at launch
-    // The own object's transform, set at launch: it lives as long as this component, and the
-    // step then reads neither the object nor the registry to find it.
-    Engine::Transform* m_flightTransform = nullptr;
-
 public:
     // Idle bullets of one resource path; the top of the stack is the back.
     using BulletStack = std::vector<Engine::Ref<Bullet>>;
@@ -45,9 +43,11 @@ public:
     // The bullet-table row that launched the bullet; none until first launched. Shared with the
     // table, so it survives a reload.
     std::shared_ptr<BulletData> m_bulletData;
-    // Speed of the current flight, world units per second.
+    // Speed of the current flight, world units per second. Set at launch; the flight reads its
+    // own copy, so read only.
     float m_fMoveSpeed = 0.0f;
-    // Game time, in seconds, at which the current flight ends; 0 while idle.
+    // Game time, in seconds, at which the current flight ends; 0 while idle. Set at launch and
+    // return, read only like m_fMoveSpeed.
     float m_fLifeTime = 0.0f;
     // Played through the sound manager's effect group when the bullet enters the visible field.
     // Template setting (or resolved from m_szShootClip on first use).
@@ -55,6 +55,9 @@ public:
     // Name of m_acShoot in the game's sound bank; looked up while m_acShoot is unset. Template
     // setting.
     std::string m_szShootClip;
+
+    // One bullet's record among the flights (defined where they are stepped).
+    struct Flight;
 
     // Launches one bullet of `row` under `parent` (nullptr: scene root), reading the angle offset
     // of `spawn` (may be null) during the call: an idle bullet of the row's resource path is
@@ -89,6 +92,12 @@ public:
     // World direction of the current flight (the transform's up axis).
     Engine::Vector3 flightDirection();
 
+    // Bullet components are made and torn down by the engine (AddComponent, templates).
+    Bullet();
+    ~Bullet() override;
+    Bullet(const Bullet&) = delete;
+    Bullet& operator=(const Bullet&) = delete;
+
     // Sets the row when one is given.
     void Initialzie(std::shared_ptr<BulletData> row);
     // Starts a flight from the row's start position, pointing along its direction, with its
@@ -103,13 +112,21 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
     void OnDestroy() override;
     void OnTriggerEnter2D(Engine::Collider2D* other) override;
 
 private:
+    // Steps every flight (the Update hook).
+    static void FlyAll();
+    // The bullet's record; made again (last) when the statics were reset under it.
+    Flight& OwnFlight();
     void JoinFlying();
     void LeaveFlying();
+
+    std::size_t m_flightSlot = 0;     // place of its record among the flights
 
     std::ptrdiff_t m_iFlyingIndex = -1; // place in flyingBullets(), -1 when idle
     bool m_bStacked = false;            // in its idle stack now

@@ -7,11 +7,13 @@
 #include "game/NSoundManager.h"
 #include "game/PlayCamera.h"
 
+#include "framework/cloud/CloudManager.h"
 #include "framework/diagnostics/device/FrameRateManager.h"
 #include "framework/diagnostics/device/NetworkStatus.h"
 #include "framework/online/AnalyticsHook.h"
 #include "framework/online/FirebaseManager.h"
 #include "framework/ui/UIEventManager.h"
+#include "framework/ui/UIOptionBase.h"
 #include "framework/ui/UIMessageBoxBuilder.h"
 
 #include "engine/core/SceneObject.h"
@@ -59,6 +61,10 @@ void WindowScene::Register(const WindowSceneDesc& desc) {
 }
 
 void WindowScene::AddDeviceServices(const WindowSceneDesc& desc) {
+    // The options popup switches the frame rate and asks for backup and restore.
+    Tolvan::UIOptionBase::frameRateSetting() = &Tolvan::FrameRateManager::currentFrameRate();
+    Tolvan::UIOptionBase::askSaveCloud() = &Tolvan::CloudManager::AskSaveCloud;
+    Tolvan::UIOptionBase::askLoadCloud() = &Tolvan::CloudManager::AskLoadCloud;
     auto* frameRate = Engine::SceneObject::Create("FrameRateManager")->AddComponent<Tolvan::FrameRateManager>();
     frameRate->m_isShowFrameRate = desc.showFrameRate;
     Tolvan::FrameRateDisplayOption label;

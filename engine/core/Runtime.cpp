@@ -79,6 +79,11 @@ HookId Runtime::AddHook(FramePhase phase, std::function<void()> hook) {
     return id;
 }
 
+bool Runtime::HasHook(HookId id) {
+    const auto& hooks = RuntimeState::Get().hooks;
+    return id != 0 && std::any_of(hooks.begin(), hooks.end(), [id](const Hook& h) { return h.id == id && !h.removed; });
+}
+
 void Runtime::RemoveHook(HookId id) {
     for (Hook& hook : RuntimeState::Get().hooks)
         if (hook.id == id)
@@ -107,6 +112,7 @@ void Runtime::Step() {
     RunHooks(FramePhase::Input);
     RunHooks(FramePhase::Physics);
     world.UpdatePhase();
+    RunHooks(FramePhase::Update);
     world.RoutinePhase(false);
     world.LateUpdatePhase();
     RunHooks(FramePhase::Render);

@@ -4,7 +4,7 @@
 //   2. time: game time is sampled (scaled by Time::timeScale)
 //   3. physics: the Physics hooks run (the physics step delivers trigger-enter calls)
 //   4. Start of components that have not started, then Update of every enabled component,
-//      both in creation order
+//      both in creation order, then the Update hooks (systems that step many objects at once)
 //   5. routines take their step
 //   6. LateUpdate
 //   7. rendering: the Render hooks, then the backend renders
@@ -41,7 +41,7 @@ public:
 };
 
 // The phases a subsystem can hook into (see the frame above).
-enum class FramePhase { Input, Physics, Render, Present };
+enum class FramePhase { Input, Physics, Update, Render, Present };
 
 // Identifies an installed hook; 0 means none.
 using HookId = uint64_t;
@@ -59,6 +59,8 @@ public:
     static HookId AddHook(FramePhase phase, std::function<void()> hook);
     // Removes a hook; unknown ids are ignored. Safe to call from within a hook.
     static void RemoveHook(HookId id);
+    // Whether the hook is installed (Reset removes every hook).
+    static bool HasHook(HookId id);
 
     // Runs one frame. Ignored when called from within a frame.
     static void Step();

@@ -170,5 +170,6 @@ void SceneObject::SendRectTransformDimensionsChange() {
 
 void Destroy(SceneObject* object) { World::Get().MarkDestroy(object); }
 void Destroy(Component* component) { World::Get().MarkDestroy(component); }
+bool DestroyPending() { return World::Get().destroyPending(); }
 
 } // namespace Engine

@@ -98,7 +98,11 @@ private:
     // Whether the class may override Update / LateUpdate; the frame walks only those that do.
     bool m_hasUpdate = true;
     bool m_hasLateUpdate = true;
+    // Not started, and out of the world's list of unstarted components until its next OnEnable
+    // (it cannot start before).
+    bool m_parked = false;
     int m_bornFrame = 0;
+    uint64_t m_creation = 0; // creation number: the order of the frame's walks
 };
 
 // A component with an enabled switch that can run routines.
@@ -189,6 +193,13 @@ public:
     // Whether this is `other` or one of its descendants.
     bool IsChildOf(const Transform* other) const;
 
+    // A hint for a loop over many scattered transforms: starts fetching the local placement and
+    // the parent link (the cache lines from the first to the last of them) into the cache.
+    void PrefetchPlacement() const {
+        __builtin_prefetch(&m_localPosition);
+        __builtin_prefetch(&m_parent);
+    }
+
 private:
     friend class World;
     friend class SceneObject;
@@ -198,6 +209,8 @@ private:
     Quaternion ParentedRotation() const;
     Vector3 ParentedLossyScale() const;
 
+    // The placement first and the parent link right after it: PrefetchPlacement fetches the
+    // lines from m_localPosition to m_parent.
     Vector3 m_localPosition;
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::one();
@@ -294,6 +307,9 @@ void Destroy(SceneObject* object);
 void Destroy(Component* component);
 template <class T>
 void Destroy(const Ref<T>& ref) { Destroy(ref.Get()); }
+// Whether anything is marked for destruction and not yet torn down: while not, no object or
+// component is being destroyed, and a system that steps many components need not ask each.
+bool DestroyPending();
 
 // The first live, active-in-hierarchy component of type T in the loaded scenes (creation
 // order), or nullptr. Transient.

@@ -63,6 +63,7 @@ Component* World::Attach(SceneObject* object, std::unique_ptr<Component> compone
     raw->m_object = object;
     raw->m_objectDestroying = object->m_destroying;
     raw->m_bornFrame = m_frameIndex;
+    raw->m_creation = m_nextCreation++;
     Register(std::move(component));
     object->m_components.push_back(raw);
     m_components.push_back(raw);
@@ -157,6 +158,8 @@ void World::Sync(SceneObject* root) {
             if (object->m_activeInHierarchy && alive && component->m_awoken && component->m_enabled &&
                 !component->m_enableCalled) {
                 component->m_enableCalled = true;
+                if (component->m_parked)
+                    Unpark(component);
                 Invoke(component, "OnEnable", [&] { component->OnEnable(); });
             } else if (component->m_enableCalled && (!object->m_activeInHierarchy || !component->m_enabled)) {
                 component->m_enableCalled = false;
@@ -415,16 +418,40 @@ bool World::Runs(const Component* c) {
     return c->m_enableCalled && !c->isDestroying() && !c->m_objectDestroying;
 }
 
+void World::Unpark(Component* component) {
+    component->m_parked = false;
+    auto byCreation = [](const Component* a, const Component* b) { return a->m_creation < b->m_creation; };
+    const auto at = std::lower_bound(m_unstarted.begin(), m_unstarted.end(), component, byCreation);
+    if (at != m_unstarted.end() && *at == component)
+        return; // parked by the walk running now, and still in the list
+    const auto place = static_cast<size_t>(at - m_unstarted.begin());
+    m_unstarted.insert(at, component);
+    // A running walk meets it where it would have met it unparked: ahead of its place, or not
+    // this frame when that is already behind.
+    if (m_starting) {
+        if (place <= m_startAt)
+            ++m_startAt;
+        ++m_startEnd;
+    }
+}
+
 void World::UpdatePhase() {
-    const size_t unstarted = m_unstarted.size();
-    for (size_t i = 0; i < unstarted && i < m_unstarted.size(); ++i) {
-        Component* c = m_unstarted[i];
-        if (!c->m_started && c->m_bornFrame < m_frameIndex && Runs(c)) {
+    m_starting = true;
+    m_startEnd = m_unstarted.size();
+    for (m_startAt = 0; m_startAt < m_startEnd && m_startAt < m_unstarted.size(); ++m_startAt) {
+        Component* c = m_unstarted[m_startAt];
+        if (c->m_started || c->m_parked)
+            continue;
+        if (c->m_bornFrame < m_frameIndex && Runs(c)) {
             c->m_started = true;
             Invoke(c, "Start", [&] { c->Start(); });
+        } else if (!c->m_enableCalled) {
+            c->m_parked = true; // only its next OnEnable can let it start
         }
     }
-    m_unstarted.erase(std::remove_if(m_unstarted.begin(), m_unstarted.end(), [](const Component* c) { return c->m_started; }),
+    m_starting = false;
+    m_unstarted.erase(std::remove_if(m_unstarted.begin(), m_unstarted.end(),
+                                     [](const Component* c) { return c->m_started || c->m_parked; }),
                       m_unstarted.end());
     // With many components (a run's bullets) each is far from the last in memory: the steps
     // some places ahead are fetched while this one runs.

@@ -25,6 +25,8 @@ public:
     // Runs the destroy steps of everything marked and frees it, children first, until the queue
     // is empty (destroy steps may mark more).
     void FlushDestroyQueue();
+    // Whether anything is marked and waits for FlushDestroyQueue.
+    bool destroyPending() const { return !m_destroyQueue.empty(); }
     const std::vector<Component*>& components() const { return m_components; }
     // The root objects in sibling order (torn-down roots already left).
     const std::vector<SceneObject*>& roots() {
@@ -100,13 +102,20 @@ private:
     // Drops retired objects from the component and routine lists, then frees them.
     void ReleaseRetired();
     void Register(std::unique_ptr<Object> object);
+    // Puts a parked component back among the unstarted, in creation order, as it is enabled.
+    void Unpark(Component* component);
 
     std::vector<SceneObject*> m_roots; // may hold torn-down roots until CompactRoots
     bool m_retiredRoots = false;       // some root in m_roots is torn down
     std::vector<Component*> m_components; // creation order
     // Subsets of m_components, also in creation order, so that a frame walks only the components
     // with work in a phase: not yet started, and whose class overrides Update / LateUpdate.
+    // A component that cannot start yet (never enabled, on an inactive object) is parked out of
+    // m_unstarted by the walk and put back when enabled, so idle components cost no frame.
     std::vector<Component*> m_unstarted;
+    size_t m_startAt = 0, m_startEnd = 0; // the start walk's place and end, while it runs
+    bool m_starting = false;
+    uint64_t m_nextCreation = 1;
     std::vector<Component*> m_updaters;
     std::vector<Component*> m_lateUpdaters;
     std::vector<std::unique_ptr<Object>> m_retired; // torn down, freed by ReleaseRetired

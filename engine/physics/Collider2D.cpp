@@ -13,15 +13,39 @@ ShapeDef Collider2D::WorldShape() const {
     return def;
 }
 
+namespace {
+
+// A root that adds its position and nothing else (unturned, unscaled), like the game's parent of
+// the bullets: its children's world placement is its position plus their local one, exactly what
+// the walk up the hierarchy computes, without the walk.
+bool AddsOnlyPosition(const Transform* parent) {
+    return parent != nullptr && parent->parent() == nullptr && parent->localRotation() == Quaternion::identity() &&
+           parent->localScale() == Vector3::one();
+}
+
+Vector3 ScaleBy(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+
+} // namespace
+
 void Collider2D::PlaceShape(const Settings& settings, uint64_t owner, const Transform& t, int layer, ShapeDef& def) {
-    const Vector3 scale = t.lossyScale();
+    const Transform* parent = t.parent();
+    const bool flat = AddsOnlyPosition(parent);
+    const Vector3 scale = flat ? t.localScale() : t.lossyScale();
     def.type = settings.type;
-    def.position = (settings.offset == Vector2::zero() ? t.position() : t.TransformPoint(Vector3(settings.offset))).xy();
+    if (flat) {
+        const Vector3 local = settings.offset == Vector2::zero()
+                                  ? t.localPosition()
+                                  : t.localPosition() + t.localRotation() * ScaleBy(t.localScale(), Vector3(settings.offset));
+        def.position = (parent->localPosition() + local).xy();
+    } else {
+        def.position =
+            (settings.offset == Vector2::zero() ? t.position() : t.TransformPoint(Vector3(settings.offset))).xy();
+    }
     if (settings.type == ShapeType::Circle) {
         def.radius = settings.radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
     } else {
         def.size = {settings.size.x * std::fabs(scale.x), settings.size.y * std::fabs(scale.y)};
-        const Quaternion rotation = t.rotation();
+        const Quaternion rotation = flat ? t.localRotation() : t.rotation();
         def.angle = rotation == Quaternion::identity() ? 0.0f : rotation.eulerAngles().z;
     }
     def.layer = layer;

@@ -84,7 +84,7 @@ void Physics2D::Simulate() {
         return;
     // Some places ahead, the objects a placement reads are fetched while this one is written:
     // with many colliders they are scattered far beyond the cache.
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 16;
     std::vector<ColliderEntry>& colliders = state.colliders;
     if (state.layerChanges != SceneObject::layerChanges()) {
         state.layerChanges = SceneObject::layerChanges();
@@ -93,9 +93,7 @@ void Physics2D::Simulate() {
     }
     for (size_t i = 0; i < colliders.size(); ++i) {
         if (i + kAhead < colliders.size()) {
-            const ColliderEntry& ahead = colliders[i + kAhead];
-            __builtin_prefetch(ahead.transform);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead.transform) + 64);
+            colliders[i + kAhead].transform->PrefetchPlacement();
         }
         const ColliderEntry& entry = colliders[i];
         ShapeDef* def = state.world.EditShapeAt(static_cast<int>(i), entry.shape);

@@ -267,7 +267,12 @@ void Canvas::BuildDrawList(DrawList& out) {
     detail::Scratch<Canvas*, struct DrawPass> canvases;
     GetCanvases(canvases.list());
     detail::Scratch<CanvasItem, struct DrawPass> items;
+    bool labelsDrawn = false;
     for (Canvas* canvas : canvases.list()) {
+        if (!labelsDrawn && KindRank(canvas) == 1 && canvas->m_sortingOrder >= kAboveImmediateLabels) {
+            ImmediateLabel::AppendTo(out);
+            labelsDrawn = true;
+        }
         canvas->UpdateCanvas();
         canvas->CollectItems(items.list());
         for (const CanvasItem& item : items.list()) {
@@ -277,7 +282,8 @@ void Canvas::BuildDrawList(DrawList& out) {
             item.graphic->Populate(out, item.screenRect, item.clip, item.pixelsPerUnit);
         }
     }
-    ImmediateLabel::AppendTo(out);
+    if (!labelsDrawn)
+        ImmediateLabel::AppendTo(out);
 }
 
 void Canvas::OnEnable() {

@@ -49,6 +49,9 @@ public:
     // Draw order among canvases of the same kind: higher draws later (on top). Overlays always
     // draw after camera and world canvases.
     int sortingOrder() const { return m_sortingOrder; }
+    // Overlay canvases sorted at or above this draw over the immediate labels (popups over a
+    // screen's overlay texts); the others draw below them.
+    static constexpr int kAboveImmediateLabels = 100;
     void sortingOrder(int value) { m_sortingOrder = value; }
     // Screen pixels per canvas unit on a screen-space canvas (set from its scaler); values <= 0
     // are ignored.

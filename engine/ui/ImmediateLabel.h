@@ -1,7 +1,7 @@
 #pragma once
 // Labels drawn for one frame only, without any scene object (frame-rate counters, debug
-// overlays): call Draw every frame the label should show. They draw after every canvas. Main
-// thread only.
+// overlays): call Draw every frame the label should show. They draw after every canvas but the
+// overlays sorted at Canvas::kAboveImmediateLabels or above (popups). Main thread only.
 
 #include "engine/math/Math.h"
 

@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/RectLayout.h"
-#include "framework/ui/UIBuildParts.h"
+#include "framework/ui/UIPopupParts.h"
 #include "framework/ui/UILocalizedText.h"
 
 #include <functional>
@@ -19,13 +19,13 @@ using Engine::Vector2;
 using Engine::UI::RectTransform;
 using RectLayout::Place;
 using RectLayout::Stretch;
-using UIBuildParts::MakeImage;
-using UIBuildParts::Rect;
+using UIPopupParts::MakeImage;
+using UIPopupParts::Rect;
 
 // A label as UIBuildParts makes it, showing the identifier `textID` in the current language.
 Engine::UI::Text* MakeLabel(const char* name, Engine::Transform* parent, Vector2 min, Vector2 max, Engine::Color color,
                             int size, const std::string& textID = {}) {
-    Engine::UI::Text* label = UIBuildParts::MakeLabel(name, parent, min, max, color, size);
+    Engine::UI::Text* label = UIPopupParts::MakeLabel(name, parent, min, max, color, size);
     if (!textID.empty()) {
         label->text(textID);
         label->sceneObject()->AddComponent<UILocalizedText>();
@@ -51,7 +51,7 @@ struct Shell {
 };
 
 Shell MakeShell(const char* name, Engine::Transform* parent, Vector2 panelSize, const UIMessageBoxStyle& style) {
-    UIBuildParts::RegisterRoundedSprites(style.panelSprite, style.buttonSprite);
+    UIPopupParts::RegisterRoundedSprites(style.panelSprite, style.buttonSprite);
     Shell shell;
     shell.holder = Engine::UI::CreateUIObject(name, parent);
     Stretch(Rect(shell.holder));

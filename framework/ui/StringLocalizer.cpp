@@ -4,13 +4,12 @@
 #include "framework/diagnostics/DebugEmpty.h"
 #include "framework/persistence/PrefsValue.h"
 #include "framework/tables/CSVData.h"
+#include "framework/ui/TellOnce.h"
 
 #include "engine/device/Application.h"
 #include "platform/culture/Culture.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <set>
 
 namespace Tolvan {
 
@@ -33,14 +32,6 @@ LocalizerState& Localization() {
         return new LocalizerState();
     }();
     return *state;
-}
-
-// A fault the player sees (a language reset, labels showing their keys) goes to standard error
-// once per process and message, whatever the development log does with it.
-void TellOnce(const std::string& message) {
-    static std::set<std::string> told; // main thread only, like the localiser
-    if (told.insert(message).second)
-        std::fprintf(stderr, "zibber: %s\n", message.c_str());
 }
 
 bool IsLanguage(std::int32_t value) {

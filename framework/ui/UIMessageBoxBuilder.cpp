@@ -1,46 +1,27 @@
 #include "framework/ui/UIMessageBoxBuilder.h"
 
-#include "framework/ui/RectLayout.h"
-#include "framework/ui/UIBuildParts.h"
-#include "framework/ui/UILocalizedText.h"
-
-#include "engine/core/SceneObject.h"
-#include "engine/render/Sprite.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "framework/ui/UIPopupParts.h"
 
 #include <functional>
-#include <string_view>
+#include <utility>
 
 namespace Tolvan {
 
 namespace {
 
 using Engine::Vector2;
-using Engine::UI::RectTransform;
-using RectLayout::Place;
-using RectLayout::Stretch;
-using UIBuildParts::MakeImage;
-using UIBuildParts::MakeLabel;
-using UIBuildParts::Rect;
+using UIPopupParts::MakeLabel;
 
-void RegisterSprites() { UIBuildParts::RegisterRoundedSprites(UIMessageBoxSprites::PANEL, UIMessageBoxSprites::BUTTON); }
+UIPopupParts::ButtonLook Look(const UIMessageBoxStyle& style) {
+    return UIPopupParts::ButtonLook{style.buttonSprite, style.buttonColor, style.labelColor, style.buttonLabelSize};
+}
 
 // A button at horizontal anchor `x` of the panel's lower part, labelled with the identifier
 // `textID`; a click calls `onClick`.
-Engine::UI::Button* MakeButton(const char* name, Engine::Transform* panel, float x, const std::string& textID,
-                               const UIMessageBoxStyle& style, std::function<void()> onClick) {
-    Engine::SceneObject* object = MakeImage(name, panel, style.buttonSprite, style.buttonColor);
-    Place(Rect(object), {x, 0.0f}, {0.0f, style.buttonSize.y * 0.5f + 30.0f}, style.buttonSize);
-    auto* button = object->AddComponent<Engine::UI::Button>();
-    button->onClick().AddListener(std::move(onClick));
-    Engine::UI::Text* label =
-        MakeLabel("Label", object->transform(), Vector2::zero(), Vector2::one(), style.labelColor, style.buttonLabelSize);
-    label->text(textID);
-    label->sceneObject()->AddComponent<UILocalizedText>();
-    return button;
+void MakeButton(const char* name, Engine::Transform* panel, float x, const std::string& textID,
+                const UIMessageBoxStyle& style, std::function<void()> onClick) {
+    UIPopupParts::MakeButton(name, panel, {x, 0.0f}, {0.0f, style.buttonSize.y * 0.5f + 30.0f}, style.buttonSize,
+                             textID, Look(style), std::move(onClick));
 }
 
 // The box of class T under `parent`: holder, hidden root with backdrop and panel, title and
@@ -48,27 +29,16 @@ Engine::UI::Button* MakeButton(const char* name, Engine::Transform* panel, float
 template <class T>
 T* MakeBox(const char* name, Engine::Transform* parent, const UIMessageBoxStyle& style,
            Engine::Transform*& panelOut) {
-    RegisterSprites();
-    Engine::SceneObject* holder = Engine::UI::CreateUIObject(name, parent);
-    Stretch(Rect(holder));
-    // The creation step waits until the root is set.
-    holder->SetActive(false);
-    auto* box = holder->AddComponent<T>();
-
-    Engine::SceneObject* root = MakeImage("Root", holder->transform(), {}, style.backdropColor);
-    Stretch(Rect(root));
-    root->SetActive(false);
-    Engine::SceneObject* panel = MakeImage("Panel", root->transform(), style.panelSprite, style.panelColor);
-    Place(Rect(panel), {0.5f, 0.5f}, Vector2::zero(), style.panelSize);
-
-    box->m_objRoot = root;
+    const auto frame = UIPopupParts::MakePopup<T>(name, parent, style.backdropColor, style.panelSprite,
+                                                  style.panelColor, style.panelSize);
+    T* box = frame.popup;
     box->m_fCloseDelay = style.closeDelay;
-    box->m_txtTitle = MakeLabel("Title", panel->transform(), {0.05f, 0.72f}, {0.95f, 0.95f}, style.titleColor,
+    box->m_txtTitle = MakeLabel("Title", frame.panel, {0.05f, 0.72f}, {0.95f, 0.95f}, style.titleColor,
                                 style.titleSize);
-    box->m_txtMessage = MakeLabel("Message", panel->transform(), {0.06f, 0.36f}, {0.94f, 0.72f},
+    box->m_txtMessage = MakeLabel("Message", frame.panel, {0.06f, 0.36f}, {0.94f, 0.72f},
                                   style.messageColor, style.messageSize);
-    holder->SetActive(true);
-    panelOut = panel->transform();
+    frame.Wake();
+    panelOut = frame.panel;
     return box;
 }
 

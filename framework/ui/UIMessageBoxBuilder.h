@@ -6,6 +6,7 @@
 // static requests. Main thread only.
 
 #include "framework/ui/UIPopupOk.h"
+#include "framework/ui/UIPopupParts.h"
 #include "framework/ui/UIPopupYesNo.h"
 
 #include "engine/math/Math.h"
@@ -17,12 +18,6 @@ class Transform;
 }
 
 namespace Tolvan {
-
-// The boxes' own sprite names: the panel and the buttons.
-namespace UIMessageBoxSprites {
-inline constexpr const char* PANEL = "PopupPanel";
-inline constexpr const char* BUTTON = "PopupButton";
-} // namespace UIMessageBoxSprites
 
 // What the boxes look like; the defaults follow the game's screens (dark panel, yellow title,
 // pale blue message). Sizes are canvas units.

@@ -4,9 +4,9 @@
 // UIPopupGlobal<T, TInfo> also carries an information record and answers the popup that opened.
 // A request made while no instance lives is lost: it reports false or nullptr. Main thread only.
 
-#include "framework/behaviour/StaticReset.h"
 #include "framework/events/EventEx.h"
 #include "framework/ui/UIPopupBase.h"
+#include "framework/ui/UIStatic.h"
 
 #include "engine/core/Object.h"
 
@@ -15,13 +15,7 @@ namespace Tolvan {
 namespace detail {
 
 // One event of a global popup class, kept for the process and returned to empty by the test reset.
-template <class Owner, class Event> Event& PopupGlobalEvent() {
-    static Event* event = [] {
-        RegisterStaticReset([] { PopupGlobalEvent<Owner, Event>() = Event{}; });
-        return new Event();
-    }();
-    return *event;
-}
+template <class Owner, class Event> Event& PopupGlobalEvent() { return UIStatic<Owner, Event>(); }
 
 // What both kinds of global popup share: the live instance and the close requests.
 template <class T> class UIPopupGlobalCommon : public UIPopupBase {

@@ -7,6 +7,7 @@
 
 #include "platform/storage/DatabaseAside.h"
 #include "platform/storage/DurableWrites.h"
+#include "platform/storage/SqliteWal.h"
 
 #include <sqlite3.h>
 
@@ -132,8 +133,17 @@ struct DeviceCloud::Database {
         sqlite3_free(message);
         return code == SQLITE_OK;
     }
+    // False for the failure just met; `failed` unless the file itself is to blame (not a database,
+    // damaged, tables of another shape), so that a lock another instance of the game holds too
+    // long, or a failing disk, never gets a sound file moved aside.
+    bool Refused(bool& failed) const {
+        const int primary = sqlite3_errcode(connection) & 0xff;
+        failed = primary != SQLITE_NOTADB && primary != SQLITE_CORRUPT && primary != SQLITE_ERROR;
+        return false;
+    }
     // Opens the file and checks that it is a sound database with tables this code can use.
-    // False (with `error`) when the file is there but unusable; `failed` when nothing could open.
+    // False (with `error`) when the file is there but unusable; `failed` when it could not be
+    // opened or used for another reason.
     bool Open(const std::filesystem::path& path, bool& failed) {
         failed = false;
         if (sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -142,12 +152,12 @@ struct DeviceCloud::Database {
             failed = true;
             return false;
         }
-        sqlite3_busy_timeout(connection, 2000);
+        sqlite3_busy_timeout(connection, SQLITE_LOCK_WAIT_MS);
         {
             Statement check(connection, "PRAGMA quick_check");
             if (!check || check.Step() != SQLITE_ROW) {
                 error = sqlite3_errmsg(connection);
-                return false;
+                return Refused(failed);
             }
             const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
             if (answer == nullptr || std::strcmp(answer, "ok") != 0) {
@@ -155,14 +165,23 @@ struct DeviceCloud::Database {
                 return false;
             }
         }
-        if (!Execute("PRAGMA journal_mode=WAL") || !Execute("PRAGMA synchronous=FULL") || !Execute(kSchema))
-            return false;
+        std::string mode;
+        if (SwitchToWal(connection, mode) != SQLITE_OK) {
+            error = sqlite3_errmsg(connection);
+            return Refused(failed);
+        }
+        if (!Execute("PRAGMA synchronous=FULL") || !Execute(kSchema))
+            return Refused(failed);
         // Tables of another shape under our names fail here rather than at the first save.
         Statement variables(connection, "SELECT key, type, value, written_at FROM variables LIMIT 0");
-        Statement scores(connection, "SELECT board, player, score FROM scores LIMIT 0");
-        if (!variables || !scores) {
+        if (!variables) {
             error = sqlite3_errmsg(connection);
-            return false;
+            return Refused(failed);
+        }
+        Statement scores(connection, "SELECT board, player, score FROM scores LIMIT 0");
+        if (!scores) {
+            error = sqlite3_errmsg(connection);
+            return Refused(failed);
         }
         return true;
     }

@@ -12,6 +12,7 @@
 #include "platform/storage/PrefsStore.h"
 #include "platform/storage/DatabaseAside.h"
 #include "platform/storage/DurableWrites.h"
+#include "platform/storage/SqliteWal.h"
 
 #include <sqlite3.h>
 
@@ -242,7 +243,7 @@ struct PrefsStore::Database {
         bOpened = true;
         sqlite3_extended_result_codes(connection, 1);
         // Another process holding a write lock gets a moment to finish before a call fails.
-        sqlite3_busy_timeout(connection, 2000);
+        sqlite3_busy_timeout(connection, SQLITE_LOCK_WAIT_MS);
         bReadOnly = access != Access::ReadWrite;
         if (!bReadOnly && sqlite3_db_readonly(connection, "main") == 1) {
             // SQLite falls back to reading a file it may not write.
@@ -274,13 +275,21 @@ struct PrefsStore::Database {
         if (!bReadOnly) {
             // WAL where the file system supports it; otherwise the rollback journal, which with
             // synchronous=FULL is just as durable, only slower.
-            if ((code = QueryText("PRAGMA journal_mode=WAL", answer)) != SQLITE_OK)
-                return Classify(code, path, access);
+            if ((code = SwitchToWal(connection, answer)) != SQLITE_OK)
+                return Classify(Fail(code), path, access);
             if ((code = Execute("PRAGMA synchronous=FULL")) != SQLITE_OK)
                 return Classify(code, path, access);
         }
-        if (!bHasTable && !bReadOnly && (code = Execute(kCreateTable)) != SQLITE_OK)
-            return Classify(code, path, access);
+        if (!bHasTable && !bReadOnly) {
+            if ((code = CreateTable(bOurs)) != SQLITE_OK)
+                return Classify(code, path, access);
+            if (!bOurs) {
+                if (Load(entries) != SQLITE_OK)
+                    entries.clear();
+                error.clear();
+                return OpenOutcome::Foreign;
+            }
+        }
         if ((bHasTable || !bReadOnly) && (code = Load(entries)) != SQLITE_OK)
             return Classify(code, path, access);
         if (bReadOnly)
@@ -323,6 +332,23 @@ struct PrefsStore::Database {
         if (!bHasTable)
             bHasTable = !bOurs; // a table of another shape is still a table to read from
         return SQLITE_OK;
+    }
+
+    // Creates the table unless another connection made one since CheckSchema looked (a second
+    // instance of the game starting on the same fresh file): the look is repeated under the write
+    // lock, so that table is used rather than taken for a refusal of ours. `bOurs` as CheckSchema.
+    int CreateTable(bool& bOurs) {
+        int code = Execute("BEGIN IMMEDIATE");
+        bool bHasTable = false;
+        if (code == SQLITE_OK && (code = CheckSchema(bHasTable, bOurs)) == SQLITE_OK &&
+            (bHasTable || (code = Execute(kCreateTable)) == SQLITE_OK) &&
+            (code = Execute("COMMIT")) == SQLITE_OK)
+            return SQLITE_OK;
+        const std::string reason = error;
+        sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+        error = reason;
+        lastCode = code;
+        return code;
     }
 
     int Prepare(const char* sql, sqlite3_stmt*& statement) {

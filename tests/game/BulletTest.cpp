@@ -84,6 +84,62 @@ TEST_F(BulletTest, ResultFreezesBulletsButTheirLifetimesRunOut) {
     EXPECT_FALSE(bullet->isFlying());
 }
 
+// Flights are stepped in the order the bullets were made, whatever order they were launched
+// in: bullets whose lifetimes end in the same frame go onto the stack in that order.
+TEST_F(BulletTest, BulletsEndingTogetherReturnInTheOrderTheyWereMade) {
+    Bullet* a = Launch();
+    Bullet* b = Launch();
+    Bullet* c = Launch();
+    Bullet::DespawnBullet(a);
+    ASSERT_EQ(Launch(), a); // a is last in the flying list now, first by making
+    Frames(2 + 180 + 1);
+    ASSERT_TRUE(Bullet::flyingBullets().empty());
+    ASSERT_EQ(Stack().size(), 3u);
+    EXPECT_EQ(Stack()[0].Get(), a);
+    EXPECT_EQ(Stack()[1].Get(), b);
+    EXPECT_EQ(Stack()[2].Get(), c);
+}
+
+// A bullet steps only while it would get an Update: not while it is switched off or its object
+// is inactive, nor in a frame in which it was marked for destruction before its step.
+TEST_F(BulletTest, ASwitchedOffInactiveOrDestroyedBulletHoldsStill) {
+    struct Marker : Engine::Behaviour {
+        Engine::Ref<Engine::SceneObject> target;
+        Engine::Vector3 seen;
+        void Update() override { Engine::Destroy(target); }
+        void LateUpdate() override {
+            if (Engine::SceneObject* object = target.Get())
+                seen = object->transform()->position();
+        }
+    };
+    // Made before the bullet, so it updates before it.
+    auto* marker = Engine::SceneObject::Create("Marker")->AddComponent<Marker>();
+    Bullet* bullet = Launch();
+    Frames(2);
+    float y = bullet->transform()->position().y;
+    bullet->enabled(false);
+    Frames(60);
+    EXPECT_EQ(bullet->transform()->position().y, y);
+    bullet->enabled(true);
+    Frames(1);
+    EXPECT_LT(bullet->transform()->position().y, y);
+
+    Engine::Transform* parent = Engine::SceneObject::Create("Parent")->transform();
+    bullet->transform()->SetParent(parent);
+    parent->sceneObject()->SetActive(false);
+    y = bullet->transform()->position().y;
+    Frames(10);
+    EXPECT_EQ(bullet->transform()->position().y, y);
+    parent->sceneObject()->SetActive(true);
+    EXPECT_TRUE(bullet->isFlying());
+
+    const Engine::Vector3 before = bullet->transform()->position();
+    marker->target = bullet->sceneObject()->ref();
+    Frames(1);
+    EXPECT_FALSE(marker->target);
+    EXPECT_EQ(marker->seen.y, before.y);
+}
+
 TEST_F(BulletTest, ReturnsToItsStackExactlyOnceAndIsReused) {
     Bullet* first = Launch();
     Bullet::DespawnBullet(first);

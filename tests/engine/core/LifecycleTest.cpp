@@ -1,5 +1,7 @@
 #include "CoreFixture.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -59,6 +61,58 @@ TEST_F(CoreTest, InactiveObjectWakesOnFirstActivationOnly) {
     EXPECT_EQ(Take(), (Calls{"a:OnDisable", "a:OnEnable"}));
     Runtime::Step();
     EXPECT_EQ(Take(), (Calls{"a:Start", "a:Update", "a:LateUpdate"}));
+}
+
+// Components that could not start yet wait out of the start walk; once enabled they start in
+// creation order among the others, in the same frame when a Start ahead of them enabled them,
+// as the walk would have met them.
+TEST_F(CoreTest, ComponentsEnabledLateStartInCreationOrder) {
+    SceneObject* idle = SceneObject::Create("Idle");
+    idle->SetActive(false);
+    idle->AddComponent<Recorder>("early");
+    SceneObject::Create("B")->AddComponent<Recorder>("b");
+    SceneObject* later = SceneObject::Create("Later");
+    later->SetActive(false);
+    later->AddComponent<Recorder>("late");
+    Runtime::Step();
+    Runtime::Step();
+    Take();
+
+    idle->SetActive(true);
+    SceneObject::Create("C")->AddComponent<Recorder>("c");
+    Take();
+    Runtime::Step();
+    EXPECT_EQ(Take(), (Calls{"early:Start", "c:Start", "early:Update", "b:Update", "c:Update", "early:LateUpdate",
+                             "b:LateUpdate", "c:LateUpdate"}));
+
+    // Enabled by a Start during the walk: one made after that component starts in the same
+    // frame, one made before it in the next.
+    SceneObject* behind = SceneObject::Create("Behind");
+    behind->SetActive(false);
+    behind->AddComponent<Recorder>("behind");
+    auto* d = SceneObject::Create("D")->AddComponent<Recorder>("d");
+    d->enabled(false);
+    SceneObject* ahead = SceneObject::Create("Ahead");
+    ahead->SetActive(false);
+    ahead->AddComponent<Recorder>("ahead");
+    Runtime::Step();
+    const Ref<SceneObject> behindRef = behind->ref(), aheadRef = ahead->ref();
+    d->onStart = [&] {
+        behindRef->SetActive(true);
+        aheadRef->SetActive(true);
+    };
+    d->enabled(true);
+    Take();
+    Runtime::Step();
+    Calls calls = Take();
+    auto has = [&](const char* call) { return std::find(calls.begin(), calls.end(), call) != calls.end(); };
+    EXPECT_TRUE(has("d:Start"));
+    EXPECT_TRUE(has("ahead:Start"));
+    EXPECT_FALSE(has("behind:Start"));
+    Runtime::Step();
+    calls = Take();
+    EXPECT_TRUE(has("behind:Start"));
+    EXPECT_FALSE(has("ahead:Start"));
 }
 
 TEST_F(CoreTest, NeverActiveObjectIsDestroyedWithoutSteps) {
@@ -293,13 +347,16 @@ TEST_F(CoreTest, HooksRunInFramePhaseOrder) {
     Take();
     Runtime::AddHook(Engine::FramePhase::Present, [] { Log().push_back("present"); });
     Runtime::AddHook(Engine::FramePhase::Render, [] { Log().push_back("render"); });
+    Runtime::AddHook(Engine::FramePhase::Update, [] { Log().push_back("update"); });
     const auto physics = Runtime::AddHook(Engine::FramePhase::Physics, [] { Log().push_back("physics"); });
     Runtime::AddHook(Engine::FramePhase::Input, [] { Log().push_back("input"); });
     Runtime::Step();
-    EXPECT_EQ(Take(), (Calls{"input", "physics", "a:Update", "a:LateUpdate", "render", "present"}));
+    EXPECT_EQ(Take(), (Calls{"input", "physics", "a:Update", "update", "a:LateUpdate", "render", "present"}));
+    EXPECT_TRUE(Runtime::HasHook(physics));
     Runtime::RemoveHook(physics);
+    EXPECT_FALSE(Runtime::HasHook(physics));
     Runtime::Step();
-    EXPECT_EQ(Take(), (Calls{"input", "a:Update", "a:LateUpdate", "render", "present"}));
+    EXPECT_EQ(Take(), (Calls{"input", "a:Update", "update", "a:LateUpdate", "render", "present"}));
 
     // A frame cannot start inside a frame.
     int frames = -1;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -220,6 +222,65 @@ TEST_F(ColliderTest, ShapesFollowTheirObjectsPositionScaleRotationAndOffset) {
     parent->transform()->localScale({1, 1, 1});
     Runtime::Step();
     EXPECT_EQ(Physics2D::world().touchingCount(), 0);
+}
+
+// A parent that only adds its position gets a shortcut; every hierarchy must place the shape
+// exactly where the transforms say, also after the parent turns or is scaled.
+TEST_F(ColliderTest, ShapesUnderAnyParentSitWhereTheirTransformsSay) {
+    struct Case {
+        const char* name;
+        Vector3 parentPosition;
+        float parentAngle;
+        Vector3 parentScale;
+        bool parentHasParent;
+    };
+    const Case cases[] = {
+        {"plain root", {3, -2, 0}, 0, {1, 1, 1}, false},
+        {"plain parent under a moved root", {3, -2, 0}, 0, {1, 1, 1}, true},
+        {"turned root", {3, -2, 0}, 30, {1, 1, 1}, false},
+        {"scaled root", {3, -2, 0}, 0, {2, 0.5f, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* top = SceneObject::Create("top");
+        top->transform()->position({-5, 1, 0});
+        SceneObject* parent = SceneObject::Create("parent", c.parentHasParent ? top->transform() : nullptr);
+        parent->transform()->localPosition(c.parentPosition);
+        parent->transform()->localEulerAngles({0, 0, c.parentAngle});
+        parent->transform()->localScale(c.parentScale);
+        SceneObject* child = SceneObject::Create("child", parent->transform());
+        child->transform()->localPosition({1.5f, 0.25f, 0});
+        child->transform()->localEulerAngles({0, 0, 20});
+        child->transform()->localScale({1, 3, 1});
+        auto* circle = child->AddComponent<CircleCollider2D>();
+        circle->offset({0.5f, -1});
+        auto* box = child->AddComponent<BoxCollider2D>();
+        box->size({2, 1});
+        box->offset({0.5f, -1});
+
+        for (int turn = 0; turn < 2; ++turn) {
+            const Engine::Transform* t = child->transform();
+            const Vector3 centre = t->TransformPoint({0.5f, -1, 0});
+            const Vector3 scale = t->lossyScale();
+            const ShapeDef round = circle->WorldShape();
+            EXPECT_NEAR(round.position.x, centre.x, 1e-5f);
+            EXPECT_NEAR(round.position.y, centre.y, 1e-5f);
+            EXPECT_NEAR(round.radius, 0.5f * std::max(std::fabs(scale.x), std::fabs(scale.y)), 1e-5f);
+            const ShapeDef square = box->WorldShape();
+            EXPECT_NEAR(square.position.x, centre.x, 1e-5f);
+            EXPECT_NEAR(square.position.y, centre.y, 1e-5f);
+            EXPECT_NEAR(square.angle, t->rotation().eulerAngles().z, 1e-3f);
+            EXPECT_NEAR(square.size.x, 2 * std::fabs(scale.x), 1e-5f);
+            EXPECT_NEAR(square.size.y, std::fabs(scale.y), 1e-5f);
+            // The parent moves, turns and grows: no shortcut may keep the old placement.
+            parent->transform()->localPosition({-1, 4, 0});
+            parent->transform()->localEulerAngles({0, 0, 45});
+            parent->transform()->localScale({1.5f, 1.5f, 1});
+        }
+        Engine::Destroy(top);
+        Engine::Destroy(parent);
+        Runtime::Step();
+    }
 }
 
 TEST_F(ColliderTest, SolidCollidersMeetOnlyTriggersAndOwnCollidersNeverMeet) {

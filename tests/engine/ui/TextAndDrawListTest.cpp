@@ -147,5 +147,24 @@ TEST_F(UiTest, OverlaysDrawAfterCameraCanvasesAndImmediateLabelsLast) {
     EXPECT_TRUE(list.texts().empty());
 }
 
+TEST_F(UiTest, APopupOverlaySortedHighEnoughDrawsOverTheImmediateLabels) {
+    Canvas* screen = MakeCanvas();
+    MakeImage(screen, "Lobby", {0.0f, 0.0f}, {10.0f, 10.0f})->color(Color::red());
+    Canvas* popups = MakeCanvas();
+    popups->sortingOrder(Canvas::kAboveImmediateLabels);
+    MakeImage(popups, "Backdrop", {0.0f, 0.0f}, {10.0f, 10.0f})->color(Color::green());
+
+    Runtime::Step();
+    ImmediateLabel::Draw("ZIBBER", {4.0f, 4.0f}, 20, Color::yellow());
+    DrawList list;
+    Canvas::BuildDrawList(list);
+    const std::vector<DrawCommand>& order = list.commands();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0].kind, DrawKind::Quad);
+    EXPECT_EQ(order[1].kind, DrawKind::Text) << "the screen's text over the screen";
+    EXPECT_EQ(order[2].kind, DrawKind::Quad);
+    EXPECT_EQ(list.quads()[order[2].index].color, Color::green()) << "and the popup over both";
+}
+
 } // namespace
 } // namespace UiTest

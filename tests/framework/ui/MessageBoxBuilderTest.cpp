@@ -57,17 +57,30 @@ protected:
         Engine::Screen::Reset();
     }
 
-    // Taps the middle of the named button of the box.
-    static void Tap(Tolvan::UIPopupBase& box, const char* button) {
+    // How a press reaches a button: a finger or the mouse, held over a frame or pressed and
+    // released before the next frame begins (a quick click).
+    enum class Press { HeldTouch, QuickTouch, HeldClick, QuickClick };
+
+    // Presses the middle of the named button of the box.
+    static void Tap(Tolvan::UIPopupBase& box, const char* button, Press press = Press::HeldTouch) {
         Engine::Transform* found = box.root()->transform()->Find(std::string("Panel/") + button);
         ASSERT_NE(found, nullptr) << button;
         auto* rect = found->GetComponent<Engine::UI::RectTransform>();
         const Engine::Rect screen = Engine::UI::RectTransformUtility::ScreenRect(*rect, nullptr);
         const Engine::Vector2 middle{screen.x + screen.width * 0.5f, screen.y + screen.height * 0.5f};
-        Engine::InputFeed::TouchDown(0, middle);
+        const bool touch = press == Press::HeldTouch || press == Press::QuickTouch;
+        if (touch)
+            Engine::InputFeed::TouchDown(0, middle);
+        else
+            Engine::InputFeed::MouseButtonDown(0, middle);
+        if (press == Press::HeldTouch || press == Press::HeldClick)
+            Runtime::Step();
+        if (touch)
+            Engine::InputFeed::TouchUp(0, middle);
+        else
+            Engine::InputFeed::MouseButtonUp(0, middle);
         Runtime::Step();
-        Engine::InputFeed::TouchUp(0, middle);
-        Runtime::Step();
+        Runtime::Step(); // a touch lifted in the frame it began ends in the next
     }
 
     On<> Record(std::string line) {
@@ -93,6 +106,29 @@ TEST_F(MessageBoxBuilder, TheOkButtonClosesTheBoxWithTheDefaultSounds) {
     EXPECT_FALSE(box->isOpend());
     EXPECT_EQ(m_heard, (std::vector<std::string>{"ok"}));
     EXPECT_EQ(m_effect->oneShotCount(), 2u) << "the close effect";
+}
+
+// Every way a press arrives closes the box once, also when the box's close callback opens the
+// box again (a restore's "exit the game" after its "restored"): the click that closed the first
+// does not also close the second, and the next one does.
+TEST_F(MessageBoxBuilder, AQuickClickClosesTheBoxLikeAHeldPress) {
+    UIPopupOk* box = UIMessageBoxBuilder::BuildOk(m_canvas->transform());
+    Runtime::Step();
+    for (const Press press : {Press::HeldTouch, Press::QuickTouch, Press::HeldClick, Press::QuickClick}) {
+        SCOPED_TRACE(static_cast<int>(press));
+        m_heard.clear();
+        UIPopupOk::RequestOpen("TXT_TITLE", "TXT_HIT", On<>([this] {
+                                   m_heard.push_back("first");
+                                   UIPopupOk::RequestOpen("TXT_TITLE", "TXT_HIT", Record("second"));
+                               }));
+        Runtime::Step();
+        Tap(*box, "Ok", press);
+        EXPECT_TRUE(box->isOpend()) << "the second box";
+        EXPECT_EQ(m_heard, (std::vector<std::string>{"first"}));
+        Tap(*box, "Ok", press);
+        EXPECT_FALSE(box->isOpend());
+        EXPECT_EQ(m_heard, (std::vector<std::string>{"first", "second"}));
+    }
 }
 
 TEST_F(MessageBoxBuilder, EachYesNoButtonRunsItsOwnCallback) {

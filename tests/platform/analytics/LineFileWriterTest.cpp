@@ -173,7 +173,8 @@ TEST(LineFileWriterThreadSafe, AKilledWriterLeavesOnlyWholeLines) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             LineFileWriter writer(desc);
-            // A full queue drops the line: it goes again, so the file has no gap on a busy machine.
+            // A full queue refuses a line: the same line is offered again, so the file's lines
+            // stay numbered without gaps.
             for (int i = 0;;) {
                 if (writer.Push(Line(i)))
                     ++i;

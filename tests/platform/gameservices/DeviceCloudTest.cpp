@@ -2,6 +2,8 @@
 // installations of one data folder, a leaderboard per id, and bad files and rows kept out.
 #include "platform/gameservices/DeviceCloud.h"
 
+#include "support/ProcessesAtOnce.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -156,6 +158,33 @@ TEST_F(DeviceCloudTest, ACorruptDatabaseIsMovedAsideAndSaidOnce) {
     EXPECT_EQ(heard.back(), "saved");
     cloud.reset();
     EXPECT_EQ(LoadedFloat("CLOUD_BEST_RECORD", CloudPolicy::Highest), 12.5f);
+}
+
+TEST_F(DeviceCloudTest, InstallationsOpeningOneNewDatabaseAtOnceKeepItAndEverySave) {
+    // Each instance saves a best of its own; none may find the others' database unreadable.
+    constexpr int kInstances = 4;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::filesystem::remove_all(m_folder);
+        const std::vector<int> codes = TestSupport::RunProcessesAtOnce(kInstances, [this](int index) {
+            auto cloud = Open();
+            if (!cloud->movedAsidePath().empty() || !cloud->isOpen())
+                return 3;
+            auto best = cloud->CreateVariable("CLOUD_BEST_RECORD", CloudPolicy::Highest, 0.0f, 0.0f);
+            best->Write(10.0f + static_cast<float>(index), 1);
+            SignIn(*cloud);
+            cloud->Save();
+            cloud->Poll();
+            return heard.back() == "saved" ? 0 : 4;
+        });
+        for (int index = 0; index < kInstances; ++index) {
+            EXPECT_EQ(codes[static_cast<std::size_t>(index)], 0) << "instance " << index;
+        }
+        EXPECT_EQ(LoadedFloat("CLOUD_BEST_RECORD", CloudPolicy::Highest), 10.0f + kInstances - 1);
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
+            EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos) << entry.path();
+        }
+    }
 }
 
 TEST_F(DeviceCloudTest, AStoredValueOfAnotherTypeIsLeftOutAndSaidOnce) {

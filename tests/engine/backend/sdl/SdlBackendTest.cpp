@@ -277,9 +277,9 @@ void PushFinger(Uint32 type, SDL_FingerID id, float x, float y) {
     SDL_PushEvent(&e);
 }
 
-void PushMouseButton(Uint32 which, int x, int y) {
+void PushMouseButton(Uint32 which, int x, int y, Uint32 type = SDL_MOUSEBUTTONDOWN) {
     SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
+    e.type = type;
     e.button.which = which;
     e.button.button = SDL_BUTTON_LEFT;
     e.button.x = x;
@@ -412,6 +412,15 @@ TEST_F(SdlBackendTest, WaitingForAnEventEndsWithItsInputInTheNextFrame) {
     Runtime::Step();
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space)) << "the event was not lost";
     EXPECT_GT(backend->lastEventTime(), before);
+
+    // A quick click: the wait takes its press, the frame's poll its release; both reach that frame.
+    PushMouseButton(0, 10, 20);
+    PushMouseButton(0, 10, 20, SDL_MOUSEBUTTONUP);
+    EXPECT_TRUE(backend->WaitForEvent(60.0));
+    Runtime::Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
 TEST_F(SdlBackendTest, QuitEventEndsTheLoop) {
