@@ -7,10 +7,10 @@
 // display, else offscreen) and saves the last frame.
 #include "app/CommandRegistry.h"
 #include "app/NumberOption.h"
-#include "game/ControllerPanels.h"
-#include "game/GameScene.h"
-#include "game/PlayManager.h"
-#include "game/Player.h"
+#include "game/controllers/ControllerPanels.h"
+#include "game/scene/GameScene.h"
+#include "game/run/PlayManager.h"
+#include "game/hero/Player.h"
 
 #include "framework/ui/UIEventManager.h"
 

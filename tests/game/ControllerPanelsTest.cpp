@@ -1,5 +1,5 @@
-#include "game/ControllerPanels.h"
-#include "game/Player.h"
+#include "game/controllers/ControllerPanels.h"
+#include "game/hero/Player.h"
 
 #include "ControllerFixture.h"
 #include "engine/core/Runtime.h"

@@ -1,13 +1,13 @@
 // The window's view on the headless backend: keys and clicks injected frame by frame, the hero's
 // held directions and the play status read back, and the texts the view queues.
-#include "game/PlayView.h"
-#include "game/GameScene.h"
-#include "game/GameTexts.h"
-#include "game/PlayCamera.h"
-#include "game/PlayManager.h"
-#include "game/Player.h"
-#include "game/UIControllerArrowButton.h"
-#include "game/WindowScene.h"
+#include "game/screens/PlayView.h"
+#include "game/scene/GameScene.h"
+#include "game/texts/GameTexts.h"
+#include "game/screens/PlayCamera.h"
+#include "game/run/PlayManager.h"
+#include "game/hero/Player.h"
+#include "game/controllers/UIControllerArrowButton.h"
+#include "game/scene/WindowScene.h"
 
 #include "ControllerFixture.h"
 #include "framework/diagnostics/DebugEmpty.h"

@@ -1,12 +1,12 @@
 // The game over missing or broken tables: the player is told once, on standard error, which
 // table failed and why in the words of `zibber tables check`, and a run that ends because the
 // spawn table ran out is not shown as a hit.
-#include "game/BulletData.h"
-#include "game/BulletSpawnData.h"
-#include "game/GameScene.h"
-#include "game/PlayManager.h"
-#include "game/PlayView.h"
-#include "game/WindowScene.h"
+#include "game/tables/BulletData.h"
+#include "game/tables/BulletSpawnData.h"
+#include "game/scene/GameScene.h"
+#include "game/run/PlayManager.h"
+#include "game/screens/PlayView.h"
+#include "game/scene/WindowScene.h"
 
 #include "ControllerFixture.h"
 #include "TableText.h"

@@ -1,0 +1,49 @@
+#include "game/scene/WindowScene.h"
+
+#include "game/controllers/ControllerPanels.h"
+#include "game/texts/GameTexts.h"
+#include "game/sound/NSoundManager.h"
+#include "game/screens/PlayCamera.h"
+
+#include "framework/ui/UIEventManager.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+
+namespace Zibber {
+
+GameSceneDesc WindowScene::Desc(const WindowSceneDesc& desc) {
+    GameSceneDesc scene;
+    scene.heroSprite = PlayView::HERO_SPRITE;
+    scene.cameraSize = PORTRAIT_VIEW;
+    scene.servicesUrl = desc.servicesUrl;
+    scene.onBuilt = [desc](const GameSceneObjects& built) { Decorate(built, desc); };
+    return scene;
+}
+
+void WindowScene::Register(const WindowSceneDesc& desc) {
+    PlayView::RegisterSprites();
+    GameScene::Register(Desc(desc));
+}
+
+Engine::Ref<PlayView> WindowScene::Decorate(const GameSceneObjects& built, const WindowSceneDesc& desc) {
+    PlayView::RegisterSprites(); // unchanged descriptions keep their textures
+    if (Tolvan::UIEventManager* events = built.uiEvents.Get())
+        events->m_bFullScreen = desc.fullScreen; // before its first frame, where it applies it
+
+    if (Engine::Camera* camera = built.camera.Get()) {
+        auto* placement = camera->sceneObject()->AddComponent<PlayCamera>();
+        placement->m_camera = camera;
+        const Engine::Vector3 at = camera->transform()->position();
+        placement->m_camSetPortrait = CameraSetting{at, PORTRAIT_VIEW};
+        placement->m_camSetLandscape = CameraSetting{at, LANDSCAPE_VIEW};
+    }
+    GameTexts::EnsureLocalizer(); // the view and the panels read their texts through it
+    if (desc.controllerPanels)
+        ControllerPanels::BuildOverlay();
+    if (desc.sound)
+        NSoundManager::Create();
+    return Engine::SceneObject::Create("PlayView")->AddComponent<PlayView>();
+}
+
+} // namespace Zibber
