@@ -1,5 +1,8 @@
 #include "game/controllers/ControllerPanels.h"
 
+#include "game/screens/SafeAreaRect.h"
+#include "game/screens/ScreenCanvas.h"
+
 #include "engine/device/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
@@ -10,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "framework/ui/RectLayout.h"
 #include "framework/ui/UILocalizedText.h"
+
+#include <algorithm>
 
 namespace Zibber {
 
@@ -33,6 +38,27 @@ public:
 
 private:
     Engine::Ref<UIController> m_panel;
+};
+
+// Shows an arrow button pressed while the hero holds its direction, whether a finger or a key
+// holds it.
+class ArrowPressedTint : public Tolvan::CachedBehaviour {
+public:
+    Engine::Ref<Engine::UI::Image> m_image;
+    Dir m_eDirection = Dir::NONE;
+    Engine::Color m_normal;
+    Engine::Color m_pressed;
+
+protected:
+    void Update() override {
+        Engine::UI::Image* image = m_image.Get();
+        const Player* hero = Player::currentInstance();
+        if (image == nullptr)
+            return;
+        const Engine::Color color = hero != nullptr && hero->IsMoving(m_eDirection) ? m_pressed : m_normal;
+        if (image->color() != color)
+            image->color(color);
+    }
 };
 
 // Registers the panels' own shapes, leaving a sprite the game registered under a name alone.
@@ -116,7 +142,7 @@ ControllerPanels::Built ControllerPanels::Build(Engine::UI::Canvas& canvas,
     Built built;
     built.canvas = &canvas;
     Engine::SceneObject* rootObject = Engine::UI::CreateUIObject("ControllerPanels", canvas.transform());
-    Stretch(Rect(rootObject));
+    rootObject->AddComponent<SafeAreaRect>(); // the controls keep clear of cut-outs
     Engine::Transform* root = rootObject->transform();
 
     UIController* arrows = MakePanel("ArrowPanel", root, Type::ARROW_KEY, Type::VIRTUAL_PAD);
@@ -130,6 +156,11 @@ ControllerPanels::Built ControllerPanels::Build(Engine::UI::Canvas& canvas,
             MakeImage(arrowNames[i], arrows->transform(), desc.arrowSprite, desc.arrowColor);
         auto* button = object->AddComponent<UIControllerArrowButton>();
         button->m_eDirection = static_cast<Dir>(i);
+        auto* tint = object->AddComponent<ArrowPressedTint>();
+        tint->m_image = object->GetComponent<Engine::UI::Image>();
+        tint->m_eDirection = button->m_eDirection;
+        tint->m_normal = desc.arrowColor;
+        tint->m_pressed = desc.arrowPressedColor;
         MakeLabel(object->transform(), kArrowGlyphs[i], desc.labelColor, 56);
         built.arrows[i] = button;
     }
@@ -156,8 +187,8 @@ ControllerPanels::Built ControllerPanels::Build(Engine::UI::Canvas& canvas,
     tilt->m_fSkipRange = desc.gyroSkipRange;
     built.gyro = tilt;
     Engine::SceneObject* hint = Engine::UI::CreateUIObject("Hint", gyro->transform());
-    Place(Rect(hint), {0.5f, 0.0f}, {0.0f, 200.0f}, {600.0f, 80.0f});
-    MakeLabel(hint->transform(), "TXT_TILT_HINT", desc.labelColor, 36, true);
+    MakeLabel(hint->transform(), "TXT_TILT_HINT", desc.labelColor, 32, true);
+    built.tiltHint = Rect(hint);
 
     for (size_t i = 0; i < built.panels.size(); ++i)
         built.switches[i] = MakeSwitch(built.panels[i].Get(), desc);
@@ -171,16 +202,7 @@ ControllerPanels::Built ControllerPanels::Build(Engine::UI::Canvas& canvas,
 }
 
 ControllerPanels::Built ControllerPanels::BuildOverlay(const ControllerPanelsDesc& desc, int sortingOrder) {
-    if (Engine::UI::EventSystem::current() == nullptr)
-        Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::UI::EventSystem>();
-    Engine::SceneObject* object = Engine::SceneObject::Create("ControllerCanvas");
-    auto* scaler = object->AddComponent<Engine::UI::CanvasScaler>();
-    scaler->uiScaleMode(Engine::UI::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    scaler->referenceResolution({720.0f, 1280.0f});
-    scaler->matchWidthOrHeight(0.5f);
-    auto* canvas = object->AddComponent<Engine::UI::Canvas>();
-    canvas->sortingOrder(sortingOrder);
-    return Build(*canvas, desc);
+    return Build(*ScreenCanvas::Create("ControllerCanvas", sortingOrder), desc);
 }
 
 void ControllerPanels::Update() {
@@ -199,8 +221,7 @@ void ControllerPanels::Relayout() {
     // Landscape: the cross in the lower-left corner, the pad's area over the left side.
     const Vector2 crossAnchor = m_bLandscape ? Vector2{0.0f, 0.0f} : Vector2{0.5f, 0.0f};
     const float step = m_fArrowSize * 1.07f;
-    const Vector2 crossCentre =
-        m_bLandscape ? Vector2{step * 1.9f, step * 1.9f} : Vector2{0.0f, step * 1.65f};
+    const Vector2 crossCentre = CrossCentre(m_bLandscape, m_fArrowSize);
     const std::array<Vector2, 4> offsets{Vector2{-step, 0.0f}, Vector2{step, 0.0f}, Vector2{0.0f, step},
                                          Vector2{0.0f, -step}};
     for (size_t i = 0; i < m_built.arrows.size(); ++i)
@@ -218,6 +239,43 @@ void ControllerPanels::Relayout() {
     for (const Engine::Ref<RectTransform>& button : m_built.switches)
         if (RectTransform* rect = button.Get())
             Place(rect, {1.0f, 0.0f}, {-100.0f, 60.0f}, {170.0f, 80.0f});
+
+    // The tilt hint sits where the cross would be, clear of the hero's range.
+    if (RectTransform* hint = m_built.tiltHint.Get()) {
+        if (m_bLandscape)
+            Place(hint, {0.0f, 0.0f}, {crossCentre.x, crossCentre.y}, {step * 2.8f, 160.0f});
+        else
+            Place(hint, {0.5f, 0.0f}, {0.0f, crossCentre.y}, {600.0f, 80.0f});
+    }
+}
+
+Vector2 ControllerPanels::CrossCentre(bool bLandscape, float arrowSize) {
+    const float step = arrowSize * 1.07f;
+    return bLandscape ? Vector2{step * 1.9f, step * 1.9f} : Vector2{0.0f, step * 1.65f};
+}
+
+Engine::Rect ControllerPanels::FreeScreenRect(float topReserve) const {
+    const Engine::Rect usable = SafeAreaRect::UsableArea();
+    const Engine::UI::Canvas* canvas = m_built.canvas.Get();
+    const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+    // The cross's far edge from the safe area's corner, in pixels: the band every controller
+    // keeps (the pad and tilt panels use the same band, so switching does not move the field).
+    const float step = m_fArrowSize * 1.07f;
+    const Vector2 centre = CrossCentre(landscapeScreen(), m_fArrowSize);
+    const float band = (std::max(centre.x, centre.y) + step + m_fArrowSize * 0.5f) * scale;
+    const float top = std::min(topReserve * scale, usable.height * 0.25f);
+    Engine::Rect free = usable;
+    if (landscapeScreen()) {
+        const float cut = std::min(band, usable.width * 0.5f);
+        free.x += cut;
+        free.width -= cut;
+        free.height -= top;
+    } else {
+        const float cut = std::min(band, usable.height * 0.5f);
+        free.y += cut;
+        free.height -= cut + top;
+    }
+    return free;
 }
 
 } // namespace Zibber

@@ -43,11 +43,13 @@ struct ControllerPanelsDesc {
     std::string padKnobSprite = ControllerSprites::PAD_KNOB;
     std::string switchSprite = ControllerSprites::BUTTON;
     // Colours of the arrow buttons, the pad's base and knob, and the switch buttons.
-    Engine::Color arrowColor{1.0f, 1.0f, 1.0f, 0.35f};
-    Engine::Color padBaseColor{1.0f, 1.0f, 1.0f, 0.45f};
-    Engine::Color padKnobColor{1.0f, 1.0f, 1.0f, 0.7f};
-    Engine::Color switchColor{0.15f, 0.15f, 0.2f, 0.8f};
-    Engine::Color labelColor = Engine::Color::white();
+    // Controls are translucent, so bullets stay visible under them; a held arrow shows pressed.
+    Engine::Color arrowColor{1.0f, 1.0f, 1.0f, 0.22f};
+    Engine::Color arrowPressedColor{0.45f, 1.0f, 0.62f, 0.6f};
+    Engine::Color padBaseColor{1.0f, 1.0f, 1.0f, 0.3f};
+    Engine::Color padKnobColor{1.0f, 1.0f, 1.0f, 0.5f};
+    Engine::Color switchColor{0.15f, 0.15f, 0.2f, 0.6f};
+    Engine::Color labelColor{1.0f, 1.0f, 1.0f, 0.8f};
     // Sizes in canvas units: one arrow button's side, the pad's base and knob diameters.
     float arrowSize = 140.0f;
     float padBaseSize = 260.0f;
@@ -79,6 +81,8 @@ public:
         std::array<Engine::Ref<Engine::UI::RectTransform>, 3> switches;
         // The canvas the panels are in.
         Engine::Ref<Engine::UI::Canvas> canvas;
+        // The tilt panel's hint.
+        Engine::Ref<Engine::UI::RectTransform> tiltHint;
     };
 
     // Builds the three panels under `canvas` (all active, so each subscribes before its first
@@ -95,6 +99,13 @@ public:
     // Places the controls for the screen's current shape (wider than tall: landscape) and puts
     // the pad's base back in the middle of its area.
     void Relayout();
+    // The part of the safe area, in screen pixels, that the controls leave free for the field:
+    // above the cross in portrait, right of it in landscape, less `topReserve` canvas units at
+    // the top (the running time). Never less than half the safe area in either direction.
+    Engine::Rect FreeScreenRect(float topReserve = 0.0f) const;
+    // The arrow cross's centre from the panels' anchor (bottom centre in portrait, bottom-left
+    // corner in landscape), canvas units.
+    static Engine::Vector2 CrossCentre(bool bLandscape, float arrowSize);
 
 protected:
     void Update() override;

@@ -4,6 +4,9 @@
 #include "game/texts/GameTexts.h"
 #include "game/sound/NSoundManager.h"
 #include "game/screens/PlayCamera.h"
+#include "game/screens/PlayFieldFraming.h"
+#include "game/screens/PlayScreens.h"
+#include "game/screens/ScreenStyle.h"
 
 #include "framework/ui/UIEventManager.h"
 
@@ -16,6 +19,8 @@ GameSceneDesc WindowScene::Desc(const WindowSceneDesc& desc) {
     GameSceneDesc scene;
     scene.heroSprite = PlayView::HERO_SPRITE;
     scene.cameraSize = PORTRAIT_VIEW;
+    scene.cameraBackground = ScreenStyle::FIELD;
+    scene.uiEventManager = false; // the screens' canvas carries it: the UI's root
     scene.servicesUrl = desc.servicesUrl;
     scene.onBuilt = [desc](const GameSceneObjects& built) { Decorate(built, desc); };
     return scene;
@@ -28,19 +33,33 @@ void WindowScene::Register(const WindowSceneDesc& desc) {
 
 Engine::Ref<PlayView> WindowScene::Decorate(const GameSceneObjects& built, const WindowSceneDesc& desc) {
     PlayView::RegisterSprites(); // unchanged descriptions keep their textures
-    if (Tolvan::UIEventManager* events = built.uiEvents.Get())
-        events->m_bFullScreen = desc.fullScreen; // before its first frame, where it applies it
+    GameTexts::EnsureLocalizer(); // the view, the screens and the panels read their texts through it
 
+    PlayCamera* placement = nullptr;
     if (Engine::Camera* camera = built.camera.Get()) {
-        auto* placement = camera->sceneObject()->AddComponent<PlayCamera>();
+        placement = camera->sceneObject()->AddComponent<PlayCamera>();
         placement->m_camera = camera;
         const Engine::Vector3 at = camera->transform()->position();
         placement->m_camSetPortrait = CameraSetting{at, PORTRAIT_VIEW};
         placement->m_camSetLandscape = CameraSetting{at, LANDSCAPE_VIEW};
     }
-    GameTexts::EnsureLocalizer(); // the view and the panels read their texts through it
+    ControllerPanels::Built panels;
     if (desc.controllerPanels)
-        ControllerPanels::BuildOverlay();
+        panels = ControllerPanels::BuildOverlay();
+    if (built.uiEvents.Get() == nullptr) {
+        const PlayScreens::Built screens = PlayScreens::Build(built.camera.Get());
+        if (Tolvan::UIEventManager* events = screens.uiEvents.Get())
+            events->m_bFullScreen = desc.fullScreen; // before its first frame, where it applies it
+    } else if (Tolvan::UIEventManager* events = built.uiEvents.Get()) {
+        events->m_bFullScreen = desc.fullScreen;
+    }
+    if (placement != nullptr) {
+        // The hero's whole range in the part of the screen the controls leave free.
+        auto* framing = placement->sceneObject()->AddComponent<PlayFieldFraming>();
+        framing->m_playCamera = placement;
+        framing->m_controls = panels.root;
+        framing->m_hero = built.hero;
+    }
     if (desc.sound)
         NSoundManager::Create();
     return Engine::SceneObject::Create("PlayView")->AddComponent<PlayView>();

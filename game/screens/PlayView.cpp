@@ -2,14 +2,10 @@
 
 #include "game/texts/GameTexts.h"
 #include "game/run/RunPause.h"
-#include "game/bullets/SpawnManager.h"
+#include "game/screens/ScreenStyle.h"
 
-#include "framework/diagnostics/DebugEmpty.h"
-#include "framework/time/DurationText.h"
-#include "framework/ui/LocalizedTimeFormat.h"
 
 #include "engine/core/Time.h"
-#include "engine/device/Application.h"
 #include "engine/device/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
@@ -37,7 +33,6 @@ constexpr std::array<std::array<KeyCode, 2>, 4> kSteeringKeys = {{
 }};
 
 const Engine::Color kPromptColor{0.80f, 0.86f, 0.95f, 1.0f};
-const Engine::Color kTimeColor{1.0f, 0.92f, 0.35f, 1.0f};
 
 // Whether the pointer is on a control of the UI (a controller button, the switch), which takes
 // the press for itself.
@@ -46,9 +41,14 @@ bool OverUi(int pointerId) {
     return events != nullptr && events->IsPointerOverGameObject(pointerId);
 }
 
+// A start key: the keyboard's way to the screens' start buttons.
+bool StartKeyPressed() {
+    return Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return);
+}
+
 // A start key, or a click or touch on the field rather than on a control.
-bool StartPressed() {
-    if (Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return))
+bool ContinuePressed() {
+    if (StartKeyPressed())
         return true;
     if (Input::GetMouseButtonDown(0) && !OverUi(Engine::UI::PointerEventData::MousePointerId))
         return true;
@@ -60,49 +60,18 @@ bool StartPressed() {
     return false;
 }
 
-// The running time: whole minutes and a colon (hours folded in), then seconds with two decimals;
-// no unit shows for a count of 0.
-const Tolvan::TimeFormat& PlayTimeFormat() {
-    static const Tolvan::TimeFormat format("0D", "0:", "0:", "0.00", Tolvan::TimeFormat::Unit::MINUTE,
-                                           Tolvan::TimeFormat::Unit::NONE, false);
-    return format;
-}
-
 } // namespace
 
 void PlayView::RegisterSprites() {
     Engine::SpriteDesc hero;
     hero.name = HERO_SPRITE;
     hero.shape = Engine::SpriteShape::Circle;
-    hero.fill = Engine::Color{0.35f, 0.85f, 1.0f, 1.0f};
-    hero.outline = Engine::Color::white();
-    hero.thickness = 0.2f;
+    // The one green of the palette with a white edge: no bullet shares either.
+    hero.fill = ScreenStyle::HERO;
+    hero.outline = ScreenStyle::HERO_EDGE;
+    hero.thickness = 0.28f;
     hero.pixelWidth = hero.pixelHeight = 96;
     Engine::SpriteRegistry::Register(hero);
-}
-
-std::string PlayView::FormatPlayTime(float seconds) {
-    std::string text;
-    AppendPlayTime(seconds, text);
-    return text;
-}
-
-std::string PlayView::FormatRecord(float seconds, const Tolvan::TimeFormat& format) {
-    std::string text;
-    AppendRecord(seconds, format, text);
-    return text;
-}
-
-void PlayView::AppendPlayTime(float seconds, std::string& out) {
-    Tolvan::FloatExtensions::AppendRemainSeconds(seconds, PlayTimeFormat(), out);
-}
-
-void PlayView::AppendRecord(float seconds, const Tolvan::TimeFormat& format, std::string& out) {
-    if (!(seconds > 0.0f)) {
-        out += "0.00"; // no time yet reads as a zero time, not as nothing
-        return;
-    }
-    Tolvan::FloatExtensions::AppendRemainSeconds(seconds, format, out);
 }
 
 bool PlayView::IsSteering(Player::MOVE_DIRECTION direction) const {
@@ -111,31 +80,16 @@ bool PlayView::IsSteering(Player::MOVE_DIRECTION direction) const {
 }
 
 void PlayView::Start() {
-    PlayManager::onPlayStarted().Add(Tolvan::EventEx::Bind<&PlayView::OnPlayStarted>(this));
-    SpawnManager::onTimelineEnd().Add(Tolvan::EventEx::Bind<&PlayView::OnTimelineEnd>(this));
     Tolvan::StringLocalizer::onLanguage().Add(Tolvan::EventEx::Bind<&PlayView::OnLanguage>(this));
 }
 
 void PlayView::OnDestroy() {
-    PlayManager::onPlayStarted().Delete(Tolvan::EventEx::Bind<&PlayView::OnPlayStarted>(this));
-    SpawnManager::onTimelineEnd().Delete(Tolvan::EventEx::Bind<&PlayView::OnTimelineEnd>(this));
     Tolvan::StringLocalizer::onLanguage().Delete(Tolvan::EventEx::Bind<&PlayView::OnLanguage>(this));
     CachedBehaviour::OnDestroy();
 }
 
 void PlayView::OnLanguage(Tolvan::StringLocalizer::LANGUAGE) {
     m_bTextsDirty = true;
-}
-
-void PlayView::OnPlayStarted() {
-    m_bTableEnded = false;
-}
-
-void PlayView::OnTimelineEnd() {
-    // The spawner says so every frame until the exit; only the end of a run that is still
-    // playing is the run's end.
-    if (PlayManager::playStatus().value() == PLAY_STATUS::PLAYING)
-        m_bTableEnded = true;
 }
 
 void PlayView::Update() {
@@ -166,10 +120,8 @@ void PlayView::NoteStatus(PLAY_STATUS status) {
         return;
     if (status == PLAY_STATUS::PLAYING)
         m_held.fill(false); // the run's start made the hero forget its input: tell it again
-    if (status == PLAY_STATUS::RESULT) {
+    if (status == PLAY_STATUS::RESULT)
         m_fResultShownAt = Engine::Time::unscaledTime();
-        m_fLastRecord = static_cast<float>(PlayManager::playTime());
-    }
     m_lastStatus = status;
 }
 
@@ -177,20 +129,16 @@ void PlayView::HandleStartControls(PLAY_STATUS status) {
     switch (status) {
     case PLAY_STATUS::NONE:
     case PLAY_STATUS::FINISHED:
-        if (Input::GetKeyDown(KeyCode::Escape))
-            Engine::Application::Quit();
-        else if (StartPressed())
+        if (StartKeyPressed())
             PlayManager::ReqStartPlay();
         break;
     case PLAY_STATUS::RESULT:
-        if (Input::GetKeyDown(KeyCode::Escape))
-            PlayManager::ReqExitPlay();
-        else if (Engine::Time::unscaledTime() - m_fResultShownAt >= m_fRestartDelay && StartPressed())
+        if (Engine::Time::unscaledTime() - m_fResultShownAt >= m_fRestartDelay && StartKeyPressed())
             PlayManager::ReqStartPlay();
         break;
     case PLAY_STATUS::PLAYING:
         // A run held while the player was away goes on only when the player says so.
-        if (RunPause* pause = RunPause::currentInstance(); pause != nullptr && pause->isHolding() && StartPressed())
+        if (RunPause* pause = RunPause::currentInstance(); pause != nullptr && pause->isHolding() && ContinuePressed())
             pause->Continue();
         break;
     }
@@ -224,47 +172,17 @@ std::string& PlayView::AddLabel(Engine::Vector2 anchor, float height, Engine::Co
 }
 
 void PlayView::BuildLabels(PLAY_STATUS status) {
-    // The lobby's and the result's texts change only with the screen, the run and the language:
-    // looking them up again every frame would allocate.
-    const LabelInputs inputs{status, m_fLastRecord, m_bTableEnded};
-    if (status != PLAY_STATUS::PLAYING && !m_bTextsDirty && inputs == m_builtFor)
-        return;
-    if (m_bTextsDirty) { // a paused run shows these every frame: looked up once per language
+    if (m_bTextsDirty) { // a held run shows these every frame: looked up once per language
         m_szPaused = GameTexts::Text("TXT_PAUSED");
         m_szPauseContinue = GameTexts::Text("TXT_PAUSE_CONTINUE");
-        m_pRecordFormat = &Tolvan::LocalizedTimeFormat::GetFullFormatMilli();
+        m_bTextsDirty = false;
     }
-    m_builtFor = inputs;
-    m_bTextsDirty = false;
     m_labelCount = 0;
-    switch (status) {
-    case PLAY_STATUS::PLAYING:
-        AppendPlayTime(static_cast<float>(PlayManager::playTime()),
-                       AddLabel({0.5f, 0.92f}, 0.06f, kTimeColor));
-        if (m_labels[m_labelCount - 1].text.empty())
-            --m_labelCount; // a time of 0 shows nothing
-        if (const RunPause* pause = RunPause::currentInstance(); pause != nullptr && pause->isHolding()) {
-            AddLabel({0.5f, 0.60f}, 0.07f, Engine::Color::white()) = m_szPaused;
-            AddLabel({0.5f, 0.53f}, 0.032f, kPromptColor) = m_szPauseContinue;
-        }
-        break;
-    case PLAY_STATUS::RESULT:
-        AddLabel({0.5f, 0.80f}, 0.07f, Engine::Color::white()) =
-            GameTexts::Text(m_bTableEnded ? "TXT_LEVEL_END" : "TXT_HIT");
-        AddLabel({0.5f, 0.72f}, 0.06f, kTimeColor) =
-            Tolvan::FormatIndexed(GameTexts::Text("TXT_RESULT_TIME"), FormatRecord(m_fLastRecord, *m_pRecordFormat));
-        AddLabel({0.5f, 0.66f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_AGAIN");
-        AddLabel({0.5f, 0.62f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_LOBBY");
-        break;
-    case PLAY_STATUS::NONE:
-    case PLAY_STATUS::FINISHED:
-        AddLabel({0.5f, 0.78f}, 0.09f, Engine::Color::white()) = GameTexts::Text("TXT_TITLE");
-        if (status == PLAY_STATUS::FINISHED)
-            AddLabel({0.5f, 0.71f}, 0.04f, kTimeColor) =
-                Tolvan::FormatIndexed(GameTexts::Text("TXT_LAST_RUN"), FormatRecord(m_fLastRecord, *m_pRecordFormat));
-        AddLabel({0.5f, 0.64f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_START");
-        AddLabel({0.5f, 0.60f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_STEER");
-        break;
+    if (status != PLAY_STATUS::PLAYING)
+        return;
+    if (const RunPause* pause = RunPause::currentInstance(); pause != nullptr && pause->isHolding()) {
+        AddLabel({0.5f, 0.60f}, 0.07f, Engine::Color::white()) = m_szPaused;
+        AddLabel({0.5f, 0.53f}, 0.032f, kPromptColor) = m_szPauseContinue;
     }
 }
 
