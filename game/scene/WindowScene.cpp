@@ -6,12 +6,15 @@
 #include "game/screens/PlayCamera.h"
 #include "game/screens/PlayFieldFraming.h"
 #include "game/screens/PlayScreens.h"
+#include "game/screens/RunFeedback.h"
 #include "game/screens/ScreenStyle.h"
 
 #include "framework/ui/UIEventManager.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace Zibber {
 
@@ -26,13 +29,23 @@ GameSceneDesc WindowScene::Desc(const WindowSceneDesc& desc) {
     return scene;
 }
 
-void WindowScene::Register(const WindowSceneDesc& desc) {
+void WindowScene::RegisterSprites() {
     PlayView::RegisterSprites();
+    Engine::SpriteDesc ring;
+    ring.name = START_RING_SPRITE;
+    ring.shape = Engine::SpriteShape::Ring;
+    ring.thickness = 0.12f;
+    ring.pixelWidth = ring.pixelHeight = 128;
+    Engine::SpriteRegistry::Register(ring);
+}
+
+void WindowScene::Register(const WindowSceneDesc& desc) {
+    RegisterSprites();
     GameScene::Register(Desc(desc));
 }
 
 Engine::Ref<PlayView> WindowScene::Decorate(const GameSceneObjects& built, const WindowSceneDesc& desc) {
-    PlayView::RegisterSprites(); // unchanged descriptions keep their textures
+    RegisterSprites(); // unchanged descriptions keep their textures
     GameTexts::EnsureLocalizer(); // the view, the screens and the panels read their texts through it
 
     PlayCamera* placement = nullptr;
@@ -46,13 +59,23 @@ Engine::Ref<PlayView> WindowScene::Decorate(const GameSceneObjects& built, const
     ControllerPanels::Built panels;
     if (desc.controllerPanels)
         panels = ControllerPanels::BuildOverlay();
+    PlayScreens::Built screens;
     if (built.uiEvents.Get() == nullptr) {
-        const PlayScreens::Built screens = PlayScreens::Build(built.camera.Get());
+        screens = PlayScreens::Build(built.camera.Get());
         if (Tolvan::UIEventManager* events = screens.uiEvents.Get())
             events->m_bFullScreen = desc.fullScreen; // before its first frame, where it applies it
     } else if (Tolvan::UIEventManager* events = built.uiEvents.Get()) {
         events->m_bFullScreen = desc.fullScreen;
     }
+    Engine::SceneObject* feedbackObject = Engine::SceneObject::Create("RunFeedback");
+    auto* ring = feedbackObject->AddComponent<Engine::SpriteRenderer>();
+    ring->sprite(START_RING_SPRITE);
+    ring->sortingOrder(11); // over the hero
+    auto* feedback = feedbackObject->AddComponent<RunFeedback>();
+    feedback->m_hero = built.hero;
+    feedback->m_ring = ring;
+    feedback->m_flash = screens.flash;
+    feedback->m_camera = built.camera;
     if (placement != nullptr) {
         // The hero's whole range in the part of the screen the controls leave free.
         auto* framing = placement->sceneObject()->AddComponent<PlayFieldFraming>();

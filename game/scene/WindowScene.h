@@ -30,6 +30,11 @@ public:
     static constexpr float PORTRAIT_VIEW = 5.0f;
     static constexpr float LANDSCAPE_VIEW = 7.5f;
 
+    // The start effect's sprite: a thin ring, tinted by its renderer.
+    static constexpr const char* START_RING_SPRITE = "StartRing";
+    // Registers the window's sprites (the hero's, the start ring), replacing older ones.
+    static void RegisterSprites();
+
     // The game scene's description with the window's additions made in its onBuilt step.
     static GameSceneDesc Desc(const WindowSceneDesc& desc = {});
     // Registers the sprites, applies the project settings and registers scene 0 from Desc().

@@ -268,6 +268,11 @@ PlayScreens::Built PlayScreens::Build(Engine::Camera* camera) {
 
     BuildLobby(area, built);
     BuildResult(area, built);
+    // The whole screen, cut-outs too.
+    Engine::SceneObject* flash = Fill("HitFlash", canvas->transform(), {}, Engine::Color::clear());
+    Stretch(RectOf(flash));
+    flash->GetComponent<Engine::UI::Image>()->raycastTarget(false);
+    built.flash = flash->GetComponent<Engine::UI::Image>();
     // Last, so the question covers the lobby; it closes on the back key first.
     built.quitBox = Tolvan::UIMessageBoxBuilder::BuildYesNo(area);
     LastBuilt() = built;

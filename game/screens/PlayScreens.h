@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 namespace Zibber {
 
@@ -36,6 +37,8 @@ public:
         std::array<Engine::Ref<Engine::UI::Button>, 2> playAgainButtons;
         std::array<Engine::Ref<Engine::UI::Button>, 2> lobbyButtons;
         Engine::Ref<Tolvan::UIPopupYesNo> quitBox;
+        // The hit flash's full-screen image, over the screens and clear of touches.
+        Engine::Ref<Engine::UI::Image> flash;
     };
 
     // Canvas sorting order: above the controller panels, so the screens take the touches.

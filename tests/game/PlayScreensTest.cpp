@@ -11,6 +11,7 @@
 #include "game/screens/PlayFieldFraming.h"
 #include "game/screens/PlayScreens.h"
 #include "game/screens/RecordText.h"
+#include "game/screens/RunFeedback.h"
 #include "game/screens/SafeAreaRect.h"
 #include "game/tables/BulletData.h"
 #include "game/tables/BulletSpawnData.h"
@@ -293,6 +294,50 @@ TEST_F(PlayScreensTest, TheResultShowsTheLayoutOfTheOrientation) {
     Frames();
     EXPECT_EQ(shownLayout(), Screens().playAgainButtons[1].Get());
     EXPECT_FALSE(Screens().playAgainButtons[0].Get()->sceneObject()->activeInHierarchy());
+}
+
+// The start ring and the hit flash come and go; flashes keep a third of a second apart (under
+// three a second) however fast runs end; the shake moves the camera and puts it back exactly,
+// and stays off while "reduce motion" is on.
+TEST_F(PlayScreensTest, StartAndHitFeedbackKeepsItsLimits) {
+    auto* feedback = Engine::FindObjectOfType<Zibber::RunFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    Engine::Camera* camera = m_built.camera.Get();
+    const Engine::Vector3 rest = camera->transform()->position();
+
+    PlayManager::ReqStartPlay();
+    Frames();
+    EXPECT_TRUE(feedback->isRingShowing());
+    Frames(40);
+    EXPECT_FALSE(feedback->isRingShowing());
+
+    PlayManager::ReqResultPlay();
+    Frames();
+    EXPECT_TRUE(feedback->isFlashing());
+    EXPECT_TRUE(feedback->isShaking());
+    EXPECT_NE(camera->transform()->position(), rest);
+    // Two more results within a fifth of a second: no new flash.
+    for (int i = 0; i < 2; ++i) {
+        PlayManager::ReqStartPlay();
+        Frames(6);
+        PlayManager::ReqResultPlay();
+    }
+    EXPECT_EQ(feedback->flashCount(), 1);
+    Frames(40);
+    EXPECT_FALSE(feedback->isFlashing());
+    EXPECT_FALSE(feedback->isShaking());
+    EXPECT_EQ(camera->transform()->position(), rest) << "the shake leaves the camera where it was";
+
+    Zibber::RunFeedback::reduceMotion().Value(true);
+    PlayManager::ReqStartPlay();
+    Frames(2);
+    PlayManager::ReqResultPlay();
+    for (int i = 0; i < 20; ++i) {
+        Frames();
+        EXPECT_EQ(camera->transform()->position(), rest);
+    }
+    EXPECT_EQ(feedback->flashCount(), 2) << "the flash is not motion";
+    EXPECT_TRUE(Tolvan::PrefsBool(Zibber::RunFeedback::PREFS_REDUCE_MOTION, false).Value()) << "kept in the store";
 }
 
 // Pixels of the screen's rectangle of a UI component.
