@@ -2,6 +2,7 @@
 // start, at a run's start, at its result and at the exit; the back-key chain; the times'
 // texts; the play camera framing the hero's range where the controls leave room; the safe area.
 #include "game/controllers/ControllerPanels.h"
+#include "game/controllers/UIController.h"
 #include "game/controllers/UIControllerArrowButton.h"
 #include "game/hero/Player.h"
 #include "game/run/PlayManager.h"
@@ -72,6 +73,22 @@ TEST(RecordText, TimesReadWithTheRunningTimesPrecision) {
     ASSERT_TRUE(Platform::Culture::SetCurrent("de-DE"));
     EXPECT_EQ(RecordText::PlayTime(75.25f), "1:15,25") << "the culture's decimal mark";
     Platform::Culture::SetCurrent(culture);
+}
+
+// Pixels of the screen's rectangle of a UI component.
+Engine::Rect ScreenRect(const Engine::Component* component) {
+    const auto corners = component->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners();
+    return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+}
+
+bool Inside(const Engine::Rect& inner, const Engine::Rect& outer) {
+    constexpr float e = 0.5f;
+    return inner.xMin() >= outer.xMin() - e && inner.yMin() >= outer.yMin() - e && inner.xMax() <= outer.xMax() + e &&
+           inner.yMax() <= outer.yMax() + e;
+}
+
+bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
 }
 
 class PlayScreensTest : public ControllerTestSupport::ControllerFixture {
@@ -145,6 +162,16 @@ protected:
         return nullptr;
     }
     static const Zibber::PlayScreens::Built& Screens() { return Zibber::PlayScreens::objects(); }
+    // The screen pixels the hero can reach: its range plus the sprite's half size.
+    Engine::Rect HeroRange() const {
+        const Engine::Camera* camera = m_built.camera.Get();
+        const Zibber::Player* hero = m_built.hero.Get();
+        const float reach = hero->adjustMoveRange() + 0.18f;
+        const Engine::Vector3 centre = camera->WorldToScreenPoint({0.0f, 0.0f, 0.0f});
+        const Engine::Vector3 edge = camera->WorldToScreenPoint({reach, 0.0f, 0.0f});
+        const float radius = edge.x - centre.x;
+        return {centre.x - radius, centre.y - radius, radius * 2.0f, radius * 2.0f};
+    }
 
     Engine::HeadlessBackend* m_backend = nullptr;
     Zibber::GameSceneObjects m_built;
@@ -340,22 +367,6 @@ TEST_F(PlayScreensTest, StartAndHitFeedbackKeepsItsLimits) {
     EXPECT_TRUE(Tolvan::PrefsBool(Zibber::RunFeedback::PREFS_REDUCE_MOTION, false).Value()) << "kept in the store";
 }
 
-// Pixels of the screen's rectangle of a UI component.
-Engine::Rect ScreenRect(const Engine::Component* component) {
-    const auto corners = component->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners();
-    return {corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
-}
-
-bool Inside(const Engine::Rect& inner, const Engine::Rect& outer) {
-    constexpr float e = 0.5f;
-    return inner.xMin() >= outer.xMin() - e && inner.yMin() >= outer.yMin() - e && inner.xMax() <= outer.xMax() + e &&
-           inner.yMax() <= outer.yMax() + e;
-}
-
-bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
-    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
-}
-
 // In every shape and with cut-outs on each side, the hero's whole range is on the screen, clear
 // of the arrow buttons and below the running time, and every control keeps inside the safe area.
 TEST_F(PlayScreensTest, TheFieldAndTheControlsKeepClearOfEachOtherAndOfTheInsets) {
@@ -384,14 +395,7 @@ TEST_F(PlayScreensTest, TheFieldAndTheControlsKeepClearOfEachOtherAndOfTheInsets
         Engine::Runtime::SendRectTransformDimensionsChange();
         Frames(3);
         const Engine::Rect safe = Engine::Screen::safeArea();
-        Engine::Camera* camera = m_built.camera.Get();
-        const Zibber::Player* hero = m_built.hero.Get();
-        ASSERT_NE(camera, nullptr);
-        const float reach = hero->adjustMoveRange() + 0.18f; // the range plus the sprite's half size
-        const Engine::Vector3 centre = camera->WorldToScreenPoint({0.0f, 0.0f, 0.0f});
-        const Engine::Vector3 edge = camera->WorldToScreenPoint({reach, 0.0f, 0.0f});
-        const float radius = edge.x - centre.x;
-        const Engine::Rect range{centre.x - radius, centre.y - radius, radius * 2.0f, radius * 2.0f};
+        const Engine::Rect range = HeroRange();
         EXPECT_TRUE(Inside(range, safe)) << range.x << "," << range.y << " " << range.width;
         const auto* time = Engine::FindObjectOfType<Zibber::UIPlayTime>();
         EXPECT_FALSE(Overlap(range, ScreenRect(time->m_txtPlayTime.Get())));
@@ -407,6 +411,26 @@ TEST_F(PlayScreensTest, TheFieldAndTheControlsKeepClearOfEachOtherAndOfTheInsets
         }
         EXPECT_EQ(arrows, 4);
         EXPECT_TRUE(Inside(ScreenRect(time->m_txtPlayTime.Get()), safe));
+    }
+}
+
+// The tilt panel's hint keeps off the hero's range in both orientations.
+TEST_F(PlayScreensTest, TheTiltHintKeepsOffTheField) {
+    Zibber::UIController::controllerType().Value(Zibber::UIController::TYPE::GYRO);
+    for (const Vector2 size : {Vector2{720.0f, 1280.0f}, Vector2{1280.0f, 720.0f}, Vector2{2520.0f, 1080.0f}}) {
+        SCOPED_TRACE(std::to_string(size.x));
+        Engine::Screen::SetResolution(static_cast<int>(size.x), static_cast<int>(size.y));
+        Engine::Runtime::SendRectTransformDimensionsChange();
+        Frames(3);
+        auto* panels = Engine::FindObjectOfType<Zibber::ControllerPanels>();
+        ASSERT_NE(panels, nullptr);
+        const Engine::UI::RectTransform* hint = nullptr;
+        for (auto* rect : panels->sceneObject()->GetComponentsInChildren<Engine::UI::RectTransform>())
+            if (rect->sceneObject()->name() == "Hint")
+                hint = rect;
+        ASSERT_NE(hint, nullptr);
+        ASSERT_TRUE(hint->sceneObject()->activeInHierarchy());
+        EXPECT_FALSE(Overlap(HeroRange(), ScreenRect(hint)));
     }
 }
 
