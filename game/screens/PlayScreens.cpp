@@ -106,6 +106,14 @@ template <class T> T* MakePopup(const char* name, Engine::Transform* parent, Eng
     return popup;
 }
 
+// The part of a full-screen root inside the safe area, where its content goes; the backdrop
+// covers the cut-outs too.
+Engine::Transform* SafePart(Engine::SceneObject* root) {
+    Engine::SceneObject* safe = Engine::UI::CreateUIObject("SafeArea", root->transform());
+    safe->AddComponent<SafeAreaRect>();
+    return safe->transform();
+}
+
 // The root's back-key action.
 template <class T, void (T::*F)()> void BindBackKey(Engine::SceneObject* root, T* popup) {
     auto* focus = root->AddComponent<Tolvan::UIFocusObject>();
@@ -144,7 +152,7 @@ void BuildLobby(Engine::Transform* parent, PlayScreens::Built& built) {
     UILobby* lobby = MakePopup<UILobby>("UILobby", parent, root);
     Engine::SceneObject* backdrop = Fill("Backdrop", root->transform(), {}, Style::LOBBY_BACKDROP);
     Stretch(RectOf(backdrop));
-    Engine::SceneObject* columnObject = Engine::UI::CreateUIObject("Column", root->transform());
+    Engine::SceneObject* columnObject = Engine::UI::CreateUIObject("Column", SafePart(root));
     Stretch(RectOf(columnObject));
     columnObject->AddComponent<LobbyColumn>();
     Engine::Transform* column = columnObject->transform();
@@ -215,8 +223,9 @@ void BuildResult(Engine::Transform* parent, PlayScreens::Built& built) {
     // Dark enough that the frozen bullets do not read through the texts.
     Engine::SceneObject* backdrop = Fill("Backdrop", root->transform(), {}, Style::BACKDROP);
     Stretch(RectOf(backdrop));
-    BuildResultLayout(result, root->transform(), false, built);
-    BuildResultLayout(result, root->transform(), true, built);
+    Engine::Transform* safe = SafePart(root);
+    BuildResultLayout(result, safe, false, built);
+    BuildResultLayout(result, safe, true, built);
     BindBackKey<UIResult, &UIResult::OnClickClose>(root, result);
     built.result = result;
 }
@@ -266,15 +275,15 @@ PlayScreens::Built PlayScreens::Build(Engine::Camera* camera) {
     playTime->m_txtPlayTime = time;
     built.playTime = playTime;
 
-    BuildLobby(area, built);
-    BuildResult(area, built);
+    BuildLobby(canvas->transform(), built);
+    BuildResult(canvas->transform(), built);
     // The whole screen, cut-outs too.
     Engine::SceneObject* flash = Fill("HitFlash", canvas->transform(), {}, Engine::Color::clear());
     Stretch(RectOf(flash));
     flash->GetComponent<Engine::UI::Image>()->raycastTarget(false);
     built.flash = flash->GetComponent<Engine::UI::Image>();
     // Last, so the question covers the lobby; it closes on the back key first.
-    built.quitBox = Tolvan::UIMessageBoxBuilder::BuildYesNo(area);
+    built.quitBox = Tolvan::UIMessageBoxBuilder::BuildYesNo(canvas->transform());
     LastBuilt() = built;
     return built;
 }
