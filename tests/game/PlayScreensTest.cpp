@@ -281,6 +281,25 @@ TEST_F(PlayScreensTest, TheBackKeyAnswersTopmostFirst) {
     Tolvan::UIEventManager::onInputEscape().Delete(count);
 }
 
+// The lobby's options button shows only while something opens the options, and its click goes
+// there.
+TEST_F(PlayScreensTest, TheOptionsButtonShowsOnlyWhenBound) {
+    Engine::UI::Button* options = Screens().optionsButton.Get();
+    ASSERT_NE(options, nullptr);
+    Frames();
+    EXPECT_FALSE(options->sceneObject()->activeSelf());
+    int opened = 0;
+    const Tolvan::EventEx::On<> open([&opened] { ++opened; });
+    Zibber::PlayScreens::onOpenOptions().Add(open);
+    Frames();
+    ASSERT_TRUE(options->sceneObject()->activeInHierarchy());
+    Click(options);
+    EXPECT_EQ(opened, 1);
+    Zibber::PlayScreens::onOpenOptions().Delete(open);
+    Frames();
+    EXPECT_FALSE(options->sceneObject()->activeSelf());
+}
+
 TEST_F(PlayScreensTest, TheScreenEventSourceSitsOnTheScreensCanvasWithItsCamera) {
     ASSERT_NE(Screens().uiEvents.Get(), nullptr);
     EXPECT_EQ(Screens().uiEvents.Get()->sceneObject(), Screens().canvas.Get()->sceneObject());
