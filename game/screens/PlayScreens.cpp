@@ -152,7 +152,8 @@ void BuildLobby(Engine::Transform* parent, PlayScreens::Built& built) {
     UILobby* lobby = MakePopup<UILobby>("UILobby", parent, root);
     Engine::SceneObject* backdrop = Fill("Backdrop", root->transform(), {}, Style::LOBBY_BACKDROP);
     Stretch(RectOf(backdrop));
-    Engine::SceneObject* columnObject = Engine::UI::CreateUIObject("Column", SafePart(root));
+    Engine::Transform* safe = SafePart(root);
+    Engine::SceneObject* columnObject = Engine::UI::CreateUIObject("Column", safe);
     Stretch(RectOf(columnObject));
     columnObject->AddComponent<LobbyColumn>();
     Engine::Transform* column = columnObject->transform();
@@ -169,7 +170,7 @@ void BuildLobby(Engine::Transform* parent, PlayScreens::Built& built) {
     Label("Hint", column, {0.5f, 0.46f}, {0.0f, -110.0f}, {560.0f, 50.0f}, Style::CAPTION, Style::TEXT_MUTED,
           "TXT_PROMPT_STEER");
     Engine::UI::Button* options =
-        MakeButton("Options", root->transform(), {1.0f, 1.0f}, {-120.0f, -70.0f}, {200.0f, 84.0f}, Style::SECONDARY,
+        MakeButton("Options", safe, {1.0f, 1.0f}, {-120.0f, -70.0f}, {200.0f, 84.0f}, Style::SECONDARY,
                    Style::TEXT, "TXT_OPTIONS", [] { PlayScreens::onOpenOptions().Call(); });
     built.optionsButton = options;
     options->sceneObject()->SetActive(false); // shown once the options popup is bound
