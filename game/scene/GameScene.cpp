@@ -1,6 +1,7 @@
 #include "game/scene/GameScene.h"
 
 #include "game/bullets/Bullet.h"
+#include "game/record/GameCloud.h"
 #include "game/run/PlayManager.h"
 #include "game/hero/Player.h"
 #include "game/run/RunPause.h"
@@ -145,6 +146,9 @@ GameSceneObjects GameScene::Build(const GameSceneDesc& desc) {
         built.timeManager = timeManager;
         built.runPause = timeObject->AddComponent<RunPause>();
     }
+
+    if (desc.cloud)
+        built.cloudManager = GameCloud::Build(desc.servicesUrl);
 
     if (desc.uiEventManager)
         built.uiEvents =

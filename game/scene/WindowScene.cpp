@@ -1,5 +1,6 @@
 #include "game/scene/WindowScene.h"
 
+#include "game/record/CloudKeys.h"
 #include "game/controllers/ControllerPanels.h"
 #include "game/texts/GameTexts.h"
 #include "game/sound/NSoundManager.h"
@@ -7,9 +8,11 @@
 #include "game/screens/PlayFieldFraming.h"
 #include "game/screens/PlayScreens.h"
 #include "game/screens/RunFeedback.h"
+#include "game/screens/ScreenCanvas.h"
 #include "game/screens/ScreenStyle.h"
 
 #include "framework/ui/UIEventManager.h"
+#include "framework/ui/UIMessageBoxBuilder.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -17,6 +20,19 @@
 #include "engine/render/SpriteRenderer.h"
 
 namespace Zibber {
+
+namespace {
+
+// The OK and yes/no message boxes over everything else: the lobby's quit question, and the cloud
+// save's backup and restore (reached with CloudKeys until the options popup offers them).
+void BuildMessageBoxes() {
+    Engine::UI::Canvas* canvas = ScreenCanvas::Create("PopupCanvas", 100);
+    Tolvan::UIMessageBoxBuilder::BuildOk(canvas->transform());
+    Tolvan::UIMessageBoxBuilder::BuildYesNo(canvas->transform());
+    Engine::SceneObject::Create("CloudKeys")->AddComponent<CloudKeys>();
+}
+
+} // namespace
 
 GameSceneDesc WindowScene::Desc(const WindowSceneDesc& desc) {
     GameSceneDesc scene;
@@ -85,6 +101,8 @@ Engine::Ref<PlayView> WindowScene::Decorate(const GameSceneObjects& built, const
     }
     if (desc.sound)
         NSoundManager::Create();
+    if (desc.messageBoxes)
+        BuildMessageBoxes();
     return Engine::SceneObject::Create("PlayView")->AddComponent<PlayView>();
 }
 

@@ -1,6 +1,5 @@
 #include "game/screens/PlayScreens.h"
 
-#include "game/screens/BestTime.h"
 #include "game/screens/SafeAreaRect.h"
 #include "game/screens/ScreenCanvas.h"
 #include "game/screens/ScreenStyle.h"
@@ -258,7 +257,6 @@ Tolvan::EventEx::Type<>& PlayScreens::onOpenOptions() {
 PlayScreens::Built PlayScreens::Build(Engine::Camera* camera) {
     RegisterSprites();
     Built built;
-    BestTime::Follow();
     Engine::UI::Canvas* canvas = ScreenCanvas::Create("ScreensCanvas", SORTING_ORDER);
     Engine::SceneObject* object = canvas->sceneObject();
     canvas->worldCamera(camera);
@@ -283,8 +281,6 @@ PlayScreens::Built PlayScreens::Build(Engine::Camera* camera) {
     Stretch(RectOf(flash));
     flash->GetComponent<Engine::UI::Image>()->raycastTarget(false);
     built.flash = flash->GetComponent<Engine::UI::Image>();
-    // Last, so the question covers the lobby; it closes on the back key first.
-    built.quitBox = Tolvan::UIMessageBoxBuilder::BuildYesNo(canvas->transform());
     LastBuilt() = built;
     return built;
 }

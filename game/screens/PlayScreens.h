@@ -1,9 +1,10 @@
 #pragma once
 // The play screens built from code into one screen-space canvas, the UI's root: the running
 // time, the lobby (the game's name, the best time, a large start button), the result screen (a
-// layout per orientation with the run's time, the best time, "play again" and "lobby"), and the
-// yes/no box that asks before quitting. The canvas carries the screen-event source, so the back
-// key walks its chain: the topmost box, then the result screen, then the lobby's quit question.
+// layout per orientation with the run's time, the best time, "play again" and "lobby"); the
+// lobby asks before quitting in the scene's yes/no box. The canvas carries the screen-event
+// source, so the back key walks its chain: the topmost box, then the result screen, then the
+// lobby's quit question.
 // Everything keeps inside the safe area. Main thread only.
 
 #include "game/screens/UILobby.h"
@@ -12,7 +13,6 @@
 
 #include "framework/events/EventEx.h"
 #include "framework/ui/UIEventManager.h"
-#include "framework/ui/UIPopupYesNo.h"
 
 #include "engine/core/Object.h"
 #include "engine/render/Camera.h"
@@ -36,7 +36,6 @@ public:
         // The result's buttons, per layout: [0] portrait, [1] landscape.
         std::array<Engine::Ref<Engine::UI::Button>, 2> playAgainButtons;
         std::array<Engine::Ref<Engine::UI::Button>, 2> lobbyButtons;
-        Engine::Ref<Tolvan::UIPopupYesNo> quitBox;
         // The hit flash's full-screen image, over the screens and clear of touches.
         Engine::Ref<Engine::UI::Image> flash;
     };

@@ -4,6 +4,9 @@
 #include "game/run/RunPause.h"
 #include "game/screens/ScreenStyle.h"
 
+#include "framework/ui/UIPopupOk.h"
+#include "framework/ui/UIPopupYesNo.h"
+
 
 #include "engine/core/Time.h"
 #include "engine/device/Screen.h"
@@ -104,6 +107,11 @@ void PlayView::Update() {
 }
 
 void PlayView::DrawLabels() const {
+    // The texts draw after every canvas, so they give way while a message box is open over them.
+    for (const Tolvan::UIPopupBase* box : {static_cast<const Tolvan::UIPopupBase*>(Tolvan::UIPopupOk::instance()),
+                                           static_cast<const Tolvan::UIPopupBase*>(Tolvan::UIPopupYesNo::instance())})
+        if (box != nullptr && box->isOpend())
+            return;
     const Engine::Rect safe = Engine::Screen::safeArea();
     const std::string font = GameTexts::Font(); // a short tag: no allocation
     for (const PlayLabel& label : labels()) {

@@ -16,6 +16,7 @@ void UILobby::Start() {
     Tolvan::StringLocalizer::onLanguage().Add(Tolvan::EventEx::Bind<&UILobby::OnLanguage>(this));
     PlayManager::onPlayStarted().Add(Tolvan::EventEx::Bind<&UILobby::OnPlayStarted>(this));
     PlayManager::onPlayExit().Add(Tolvan::EventEx::Bind<&UILobby::OnPlayFinished>(this));
+    BestTime::bestRecord().AddObserver(Tolvan::EventEx::Bind<&UILobby::OnBestRecord>(this));
     OnPlayFinished();
 }
 
@@ -24,6 +25,12 @@ void UILobby::OnDestroy() {
     Tolvan::StringLocalizer::onLanguage().Delete(Tolvan::EventEx::Bind<&UILobby::OnLanguage>(this));
     PlayManager::onPlayStarted().Delete(Tolvan::EventEx::Bind<&UILobby::OnPlayStarted>(this));
     PlayManager::onPlayExit().Delete(Tolvan::EventEx::Bind<&UILobby::OnPlayFinished>(this));
+    BestTime::bestRecord().DelObserver(Tolvan::EventEx::Bind<&UILobby::OnBestRecord>(this));
+}
+
+void UILobby::OnBestRecord(Tolvan::ObservableType::ObEncFloat&) {
+    if (isOpend())
+        WriteBest();
 }
 
 void UILobby::OnPlayStarted() {

@@ -2,6 +2,7 @@
 // The lobby: shown before the first run and after each exit, with the best time; closes when a
 // run starts. Its back-key action (bound by the scene) asks whether to quit. Main thread only.
 
+#include "framework/events/ObservableType.h"
 #include "framework/ui/StringLocalizer.h"
 #include "framework/ui/UIPopupGlobal.h"
 
@@ -30,6 +31,9 @@ public:
     // Asks in the yes/no box whether to quit; yes quits. Without a box it quits at once.
     void AskQuit();
 
+    // A best time that arrives while the lobby shows (the cloud data loads after the lobby has
+    // opened at start) is written at once.
+    void OnBestRecord(Tolvan::ObservableType::ObEncFloat& bestRecord);
     // A language change rewrites the shown times in the new language's words.
     void OnLanguage(Tolvan::StringLocalizer::LANGUAGE language);
 

@@ -23,6 +23,7 @@
 #include "framework/ui/UIEventManager.h"
 #include "framework/ui/UIMessageBoxBuilder.h"
 #include "framework/ui/UIPopupOk.h"
+#include "framework/ui/UIPopupYesNo.h"
 #include "platform/culture/Culture.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Resources.h"
@@ -244,10 +245,10 @@ TEST_F(PlayScreensTest, TheBackKeyAnswersTopmostFirst) {
     Tolvan::UIEventManager::onInputEscape().Add(count);
 
     BackKey();
-    ASSERT_TRUE(Screens().quitBox.Get()->isOpend()) << "the lobby asks before quitting";
+    ASSERT_TRUE(Tolvan::UIPopupYesNo::instance()->isOpend()) << "the lobby asks before quitting";
     EXPECT_FALSE(Engine::Application::isQuitRequested());
     BackKey();
-    EXPECT_FALSE(Screens().quitBox.Get()->isOpend()) << "the box, topmost, answers first";
+    EXPECT_FALSE(Tolvan::UIPopupYesNo::instance()->isOpend()) << "the box, topmost, answers first";
     EXPECT_TRUE(Lobby()->isOpend());
     EXPECT_FALSE(Engine::Application::isQuitRequested());
 
@@ -259,8 +260,8 @@ TEST_F(PlayScreensTest, TheBackKeyAnswersTopmostFirst) {
 
     PlayManager::ReqResultPlay();
     Frames();
-    auto* ok = Tolvan::UIMessageBoxBuilder::BuildOk(Screens().canvas.Get()->transform());
-    Frames();
+    Tolvan::UIPopupOk* ok = Tolvan::UIPopupOk::instance();
+    ASSERT_NE(ok, nullptr) << "the window's boxes";
     Tolvan::UIPopupOk::RequestOpen(std::string("t"), std::string("m"), {});
     Frames();
     ASSERT_TRUE(ok->isOpend());
@@ -273,8 +274,8 @@ TEST_F(PlayScreensTest, TheBackKeyAnswersTopmostFirst) {
     EXPECT_FALSE(Result()->isOpend());
 
     BackKey();
-    ASSERT_TRUE(Screens().quitBox.Get()->isOpend());
-    Screens().quitBox.Get()->OnClickYes();
+    ASSERT_TRUE(Tolvan::UIPopupYesNo::instance()->isOpend());
+    Tolvan::UIPopupYesNo::instance()->OnClickYes();
     Frames();
     EXPECT_TRUE(Engine::Application::isQuitRequested());
     EXPECT_EQ(unhandled, 1);
