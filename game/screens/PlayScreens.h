@@ -20,6 +20,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 
+#include <array>
+
 namespace Zibber {
 
 class PlayScreens {
