@@ -3,7 +3,7 @@
 // installations reached each step of the game's funnel and how many of those went on.
 #include "app/CommandRegistry.h"
 
-#include "game/GameFunnel.h"
+#include "game/record/GameFunnel.h"
 
 #include "framework/online/FirebaseManager.h"
 

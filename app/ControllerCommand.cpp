@@ -8,10 +8,10 @@
 #include "app/CommandRegistry.h"
 #include "app/NumberOption.h"
 #include "app/ScreenshotWindow.h"
-#include "game/ControllerPanels.h"
-#include "game/GameScene.h"
-#include "game/PlayManager.h"
-#include "game/Player.h"
+#include "game/controllers/ControllerPanels.h"
+#include "game/scene/GameScene.h"
+#include "game/run/PlayManager.h"
+#include "game/hero/Player.h"
 
 #include "framework/ui/UIEventManager.h"
 

@@ -7,7 +7,7 @@
 #include "app/ScreenshotWindow.h"
 #include "app/CommandRegistry.h"
 
-#include "game/GameTexts.h"
+#include "game/texts/GameTexts.h"
 
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/sdl/SdlOsBridge.h"

@@ -3,9 +3,9 @@
 
 #include "app/IdlePacing.h"
 
-#include "game/GameSounds.h"
-#include "game/PlayManager.h"
-#include "game/WindowScene.h"
+#include "game/sound/GameSounds.h"
+#include "game/run/PlayManager.h"
+#include "game/scene/WindowScene.h"
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlAudio.h"

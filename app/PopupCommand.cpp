@@ -6,8 +6,8 @@
 #include "app/CommandRegistry.h"
 #include "app/NumberOption.h"
 #include "app/ScreenshotWindow.h"
-#include "game/GameScene.h"
-#include "game/WindowScene.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/WindowScene.h"
 
 #include "framework/ui/StringLocalizer.h"
 #include "framework/ui/UICanvasScaler.h"

@@ -3,7 +3,7 @@
 #include "app/CommandRegistry.h"
 #include "app/NumberOption.h"
 
-#include "game/Simulation.h"
+#include "game/tools/Simulation.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,8 +1,8 @@
 // `zibber tables dump FILE` and `zibber tables check [DIR]`: the level designer's view of the
 // bullet and spawn tables, as the game's CSV reader and loaders see them.
 #include "app/CommandRegistry.h"
-#include "game/LocalizationCheck.h"
-#include "game/TableCheck.h"
+#include "game/tools/LocalizationCheck.h"
+#include "game/tools/TableCheck.h"
 #include "platform/fonts/FontLookup.h"
 
 #include <CLI/CLI.hpp>

@@ -3,8 +3,8 @@
 // run), and while every voice is busy (requests are dropped). Heap allocations per request once
 // the voices are warm: the goal is none.
 
-#include "game/GameSounds.h"
-#include "game/NSoundManager.h"
+#include "game/sound/GameSounds.h"
+#include "game/sound/NSoundManager.h"
 
 #include "framework/behaviour/StaticReset.h"
 

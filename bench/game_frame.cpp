@@ -6,10 +6,10 @@
 // that allocated at all: the goal is none in a steady frame, also when the bullets in flight
 // reach a new peak.
 
-#include "game/GameScene.h"
-#include "game/GameSounds.h"
-#include "game/PlayManager.h"
-#include "game/WindowScene.h"
+#include "game/scene/GameScene.h"
+#include "game/sound/GameSounds.h"
+#include "game/run/PlayManager.h"
+#include "game/scene/WindowScene.h"
 
 #include "framework/behaviour/StaticReset.h"
 

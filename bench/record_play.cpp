@@ -4,8 +4,8 @@
 // median and the 99th percentile are of single records. The data folder lives in the system's
 // temporary folder; run on the device's own storage for device figures.
 
-#include "game/GameCloud.h"
-#include "game/UserManager.h"
+#include "game/record/GameCloud.h"
+#include "game/record/UserManager.h"
 
 #include "framework/cloud/CloudManager.h"
 #include "framework/persistence/SecurePrefs.h"

@@ -2,8 +2,8 @@
 // driver), with 1,000 and 10,000 of the game's bullets (its four bullet templates in turn) in
 // view: the cost per bullet. And the time from a cold start of the backend and the game scene to
 // the first presented frame.
-#include "game/GameScene.h"
-#include "game/WindowScene.h"
+#include "game/scene/GameScene.h"
+#include "game/scene/WindowScene.h"
 
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Resources.h"

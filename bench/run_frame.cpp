@@ -6,11 +6,11 @@
 // are 10,000 bullets within 2 ms a frame on one core, 100,000 within 5 ms, and no allocation once the
 // stacks are warm.
 
-#include "game/Bullet.h"
-#include "game/BulletData.h"
-#include "game/BulletSpawnData.h"
-#include "game/GameScene.h"
-#include "game/PlayManager.h"
+#include "game/bullets/Bullet.h"
+#include "game/tables/BulletData.h"
+#include "game/tables/BulletSpawnData.h"
+#include "game/scene/GameScene.h"
+#include "game/run/PlayManager.h"
 
 #include "framework/behaviour/StaticReset.h"
 

@@ -3,7 +3,7 @@
 // rendered at the mixer's full rate for comparison. The loader copies the samples, as the audio
 // device's loader does before it converts them; the device's conversion itself is not included.
 
-#include "game/GameSounds.h"
+#include "game/sound/GameSounds.h"
 
 #include "engine/synth/Presets.h"
 

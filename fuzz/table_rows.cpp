@@ -5,8 +5,8 @@
 // The first byte steers the input: bit 0 puts the bullet table's header before the rest, bit 1
 // the spawn table's, so the fuzzer reaches the rows instead of stopping at the header.
 
-#include "game/BulletData.h"
-#include "game/BulletSpawnData.h"
+#include "game/tables/BulletData.h"
+#include "game/tables/BulletSpawnData.h"
 
 #include "engine/device/Random.h"
 #include "tests/game/TableText.h"

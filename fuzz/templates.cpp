@@ -1,6 +1,6 @@
 // A bullet or object template read from JSON text, then built in a fresh world as the game would
 // build a bullet: with the game's component types and layer names registered.
-#include "game/GameScene.h"
+#include "game/scene/GameScene.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Template.h"

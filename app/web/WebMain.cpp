@@ -10,17 +10,17 @@
 #include "app/web/WebPage.h"
 #include "app/IdlePacing.h"
 
-#include "game/GameScene.h"
-#include "game/GameSounds.h"
-#include "game/PlayManager.h"
-#include "game/Player.h"
-#include "game/Bullet.h"
-#include "game/ControllerPanels.h"
-#include "game/BulletData.h"
-#include "game/BulletSpawnData.h"
-#include "game/Simulation.h"
-#include "game/UIController.h"
-#include "game/WindowScene.h"
+#include "game/scene/GameScene.h"
+#include "game/sound/GameSounds.h"
+#include "game/run/PlayManager.h"
+#include "game/hero/Player.h"
+#include "game/bullets/Bullet.h"
+#include "game/controllers/ControllerPanels.h"
+#include "game/tables/BulletData.h"
+#include "game/tables/BulletSpawnData.h"
+#include "game/tools/Simulation.h"
+#include "game/controllers/UIController.h"
+#include "game/scene/WindowScene.h"
 
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -254,7 +254,7 @@ EMSCRIPTEN_KEEPALIVE const char* zibber_web_state() {
     state["network"] = static_cast<int>(Tolvan::NetworkStatus::ReadReachability());
     state["picturesFolder"] = Platform::OsBridge::PicturesFolder().string();
     if (ControllerPanels* panels = Engine::FindObjectOfType<ControllerPanels>())
-        if (Tolvan::UILocalizedText* hint = panels->built().tiltHint.Get())
+        if (Tolvan::UILocalizedText* hint = panels->built().tiltHintText.Get())
             state["tiltHint"] = hint->textID();
     std::vector<double> times = g_page.frameMilliseconds;
     if (!times.empty()) {

@@ -4,6 +4,7 @@
 #include "framework/ui/UIFocusObject.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 
 namespace Tolvan {
 
@@ -50,7 +51,8 @@ void UIEventManager::PublishScreen() {
 
 void UIEventManager::Awake() {
     onScreenOrientation().value(Engine::Screen::orientation());
-    s_uiCamera() = GetComponent<Engine::Camera>();
+    const Engine::UI::Canvas* canvas = GetComponent<Engine::UI::Canvas>();
+    s_uiCamera() = canvas != nullptr ? canvas->worldCamera() : nullptr;
 }
 
 void UIEventManager::Start() {

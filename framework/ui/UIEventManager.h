@@ -24,7 +24,8 @@ public:
 
     static Engine::ScreenOrientation orientation() { return onScreenOrientation().value(); }
     static Engine::Vector2 resolution() { return onScreenResolution().value(); }
-    // The camera of the canvas this manager sits on, or nullptr. Transient.
+    // The camera of the canvas this manager sits on (its world camera), or nullptr without a
+    // canvas or a camera. Transient.
     static Engine::Camera* uiCamera() { return s_uiCamera().Get(); }
 
     // Whether the game runs full screen; applied before the first frame.

@@ -3,9 +3,9 @@
 // game's sound manager following the run, SDL_mixer summing the voices and the limiter on the
 // final mix. No device is needed: SDL's disk driver writes the final mix to a file.
 
-#include "game/GameSounds.h"
-#include "game/NSoundManager.h"
-#include "game/PlayManager.h"
+#include "game/sound/GameSounds.h"
+#include "game/sound/NSoundManager.h"
+#include "game/run/PlayManager.h"
 
 #include "support/WorldFixture.h"
 

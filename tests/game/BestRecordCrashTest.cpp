@@ -2,8 +2,8 @@
 // device cloud (with a backup every few runs) and is killed with SIGKILL at random moments. After
 // every kill the best in the local copy and in the device cloud is one of the recorded times (or
 // none yet), never lower than an earlier best, and no database had to be moved aside.
-#include "game/GameCloud.h"
-#include "game/UserManager.h"
+#include "game/record/GameCloud.h"
+#include "game/record/UserManager.h"
 
 #include "framework/behaviour/StaticReset.h"
 #include "framework/cloud/CloudManager.h"

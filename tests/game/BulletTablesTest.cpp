@@ -1,6 +1,6 @@
-#include "game/BulletData.h"
-#include "game/BulletSpawnData.h"
-#include "game/Player.h"
+#include "game/tables/BulletData.h"
+#include "game/tables/BulletSpawnData.h"
+#include "game/hero/Player.h"
 
 #include "TableText.h"
 #include "engine/core/Resources.h"

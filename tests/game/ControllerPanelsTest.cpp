@@ -1,5 +1,5 @@
-#include "game/ControllerPanels.h"
-#include "game/Player.h"
+#include "game/controllers/ControllerPanels.h"
+#include "game/hero/Player.h"
 
 #include "ControllerFixture.h"
 #include "engine/core/Runtime.h"
@@ -130,7 +130,7 @@ TEST_F(ControllerPanelsTest, NoTiltSaysSoOnTheTiltPanelAndTiltFallsBackToTheArro
         Engine::Runtime::Step();
         EXPECT_EQ(UIController::controllerType().Value(), after) << static_cast<int>(chosen);
         EXPECT_TRUE(Shown(after));
-        EXPECT_EQ(built.tiltHint->textID(), "TXT_TILT_UNAVAILABLE");
+        EXPECT_EQ(built.tiltHintText->textID(), "TXT_TILT_UNAVAILABLE");
     }
 }
 

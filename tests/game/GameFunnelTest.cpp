@@ -2,8 +2,8 @@
 // seconds logs every step before it in order, and the steps a session reaches while the service
 // is still starting are logged once it is ready.
 
-#include "game/GameFunnel.h"
-#include "game/PlayManager.h"
+#include "game/record/GameFunnel.h"
+#include "game/run/PlayManager.h"
 
 #include "framework/online/FirebaseManager.h"
 #include "framework/persistence/SecurePrefs.h"

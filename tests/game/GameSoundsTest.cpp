@@ -1,4 +1,4 @@
-#include "game/GameSounds.h"
+#include "game/sound/GameSounds.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // game (bullets touch only the hero and the field), a bullet template "Test/Bullet" registered
 // in code, and helpers that load small bullet and spawn tables from rows.
 
-#include "game/Bullet.h"
-#include "game/BulletData.h"
-#include "game/BulletSpawnData.h"
-#include "game/GameScene.h"
-#include "game/PlayManager.h"
-#include "game/Player.h"
+#include "game/bullets/Bullet.h"
+#include "game/tables/BulletData.h"
+#include "game/tables/BulletSpawnData.h"
+#include "game/scene/GameScene.h"
+#include "game/run/PlayManager.h"
+#include "game/hero/Player.h"
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Resources.h"

@@ -1,7 +1,7 @@
 #include "GameplayFixture.h"
 
-#include "game/InFlightForecast.h"
-#include "game/SpawnManager.h"
+#include "game/bullets/InFlightForecast.h"
+#include "game/bullets/SpawnManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/LocalizationCheck.h"
+#include "game/tools/LocalizationCheck.h"
 
 #include "platform/fonts/FontLookup.h"
 

@@ -1,8 +1,8 @@
 #include "framework/sound/SoundFixture.h"
 
-#include "game/GameSounds.h"
-#include "game/NSoundManager.h"
-#include "game/PlayManager.h"
+#include "game/sound/GameSounds.h"
+#include "game/sound/NSoundManager.h"
+#include "game/run/PlayManager.h"
 
 #include "engine/core/Runtime.h"
 

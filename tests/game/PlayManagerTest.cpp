@@ -1,4 +1,4 @@
-#include "game/PlayManager.h"
+#include "game/run/PlayManager.h"
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Runtime.h"

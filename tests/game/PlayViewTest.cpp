@@ -1,13 +1,15 @@
 // The window's view on the headless backend: keys and clicks injected frame by frame, the hero's
 // held directions and the play status read back, and the texts the view queues.
-#include "game/PlayView.h"
-#include "game/GameScene.h"
-#include "game/GameTexts.h"
-#include "game/PlayCamera.h"
-#include "game/PlayManager.h"
-#include "game/Player.h"
-#include "game/UIControllerArrowButton.h"
-#include "game/WindowScene.h"
+#include "game/screens/PlayView.h"
+#include "game/tables/BulletData.h"
+#include "game/tables/BulletSpawnData.h"
+#include "game/scene/GameScene.h"
+#include "game/texts/GameTexts.h"
+#include "game/screens/PlayCamera.h"
+#include "game/run/PlayManager.h"
+#include "game/hero/Player.h"
+#include "game/controllers/UIControllerArrowButton.h"
+#include "game/scene/WindowScene.h"
 
 #include "ControllerFixture.h"
 #include "framework/diagnostics/DebugEmpty.h"
@@ -40,40 +42,6 @@ using Zibber::PlayView;
 using Direction = Player::MOVE_DIRECTION;
 using Engine::InputFeed;
 using Engine::KeyCode;
-
-TEST(PlayViewFormat, TimesReadAsTheScreensShowThem) {
-    const std::string culture = Platform::Culture::CurrentName();
-    ASSERT_TRUE(Platform::Culture::SetCurrent("en-US"));
-    struct Case {
-        float seconds;
-        const char* playTime;
-        const char* record;
-    };
-    const Case cases[] = {
-        {0.0f, "", "0.00"},
-        {-1.0f, "", "0.00"},
-        {5.5f, "5.50", " 5.5s"},
-        {12.0f, "12.00", " 12s"},
-        {12.34f, "12.34", " 12.3s"},
-        {60.0f, "60.00", " 60s"}, // a unit shows only past a whole one
-        {75.25f, "1:15.25", " 1m 15.3s"},
-        {75.5f, "1:15.50", " 1m 15.5s"},
-        {120.0f, "2:", " 2m"},
-        {3723.0f, "62:3.00", " 1h 2m 3s"}, // hours fold into the running time's minutes
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(PlayView::FormatPlayTime(c.seconds), c.playTime) << c.seconds;
-        EXPECT_EQ(PlayView::FormatRecord(c.seconds), c.record) << c.seconds;
-    }
-    // The result is written in the language's own words; no time is a zero time in every one.
-    EXPECT_EQ(PlayView::FormatRecord(75.5f, Tolvan::TimeFormat::KoreanFullTextMilli()), "1분15.5초");
-    EXPECT_EQ(PlayView::FormatRecord(75.5f, Tolvan::TimeFormat::ChineseFullTextMilli()), " 1分钟 15.5秒");
-    EXPECT_EQ(PlayView::FormatRecord(0.0f, Tolvan::TimeFormat::KoreanFullTextMilli()), "0.00");
-    // The running time writes the culture's decimal mark.
-    ASSERT_TRUE(Platform::Culture::SetCurrent("de-DE"));
-    EXPECT_EQ(PlayView::FormatPlayTime(75.25f), "1:15,25");
-    Platform::Culture::SetCurrent(culture);
-}
 
 class PlayViewTest : public ControllerTestSupport::ControllerFixture {
 protected:
@@ -162,25 +130,18 @@ TEST_F(PlayViewTest, ArrowsAndWasdHoldTheHerosDirections) {
     }
 }
 
-// A run ends on a hit; the result shows the time and ignores a start key for a moment, then a
-// start key plays again, and a key held through the start steers the new run at once.
-TEST_F(PlayViewTest, ResultShowsTheTimeAndStartingAgainWorks) {
-    EXPECT_TRUE(ShowsText("Space, Enter or click to start"));
-    Frame([] { InputFeed::MouseButtonDown(0, {10.0f, 10.0f}); });
+// The start keys stand for the screens' start buttons: a key ignored for a moment after a hit,
+// then a start key plays again, and a key held through the start steers the new run at once.
+TEST_F(PlayViewTest, StartKeysPlayAgainAfterAMoment) {
+    Frame([] { Tap(KeyCode::Space); });
     ASSERT_EQ(Status(), PLAY_STATUS::PLAYING);
-    Frame([] { InputFeed::MouseButtonUp(0, {10.0f, 10.0f}); });
     for (int i = 0; i < 60; ++i)
         Frame();
-    EXPECT_TRUE(ShowsText(PlayView::FormatPlayTime(static_cast<float>(PlayManager::playTime()))));
 
     Frame([] { InputFeed::KeyDown(KeyCode::D); });
     PlayManager::ReqResultPlay(); // what the hero's first contact asks for
-    const float final = static_cast<float>(PlayManager::playTime());
-    ASSERT_GT(final, 0.9f);
     Frame([] { Tap(KeyCode::Return); });
     EXPECT_EQ(Status(), PLAY_STATUS::RESULT) << "too soon after the hit";
-    EXPECT_TRUE(ShowsText("Time" + PlayView::FormatRecord(final)));
-    EXPECT_TRUE(ShowsText("Hit!"));
     EXPECT_TRUE(HeroMoving(Direction::RIGHT)) << "held until the next reset";
 
     for (int i = 0; i < 40; ++i)
@@ -191,59 +152,21 @@ TEST_F(PlayViewTest, ResultShowsTheTimeAndStartingAgainWorks) {
     EXPECT_LT(static_cast<float>(PlayManager::playTime()), 0.1f);
 }
 
-// The screens follow the chosen language, drawn in that language's face.
-TEST_F(PlayViewTest, TextsFollowTheLanguageInItsFace) {
-    using LANGUAGE = Tolvan::StringLocalizer::LANGUAGE;
-    const auto drawn = [] {
-        Engine::UI::DrawList list;
-        Engine::UI::ImmediateLabel::AppendTo(list);
-        const auto texts = list.texts(); // a view into the list: copy it out
-        return std::vector<Engine::UI::DrawText>(texts.begin(), texts.end());
-    };
-    ASSERT_FALSE(drawn().empty());
-    EXPECT_EQ(drawn().front().language, "");
-
-    Tolvan::StringLocalizer::currentLanguage(LANGUAGE::CHINESE_SIMPLIFIED);
-    Frame();
-    EXPECT_TRUE(ShowsText("按空格键、回车键或点击开始"));
-    for (const auto& text : drawn())
-        EXPECT_EQ(text.language, "zh-cn") << text.text;
-
-    PlayManager::ReqStartPlay();
-    for (int i = 0; i < 30; ++i)
-        Frame();
-    PlayManager::ReqResultPlay();
-    const float final = static_cast<float>(PlayManager::playTime());
-    Frame();
-    EXPECT_TRUE(ShowsText(Tolvan::FormatIndexed(Zibber::GameTexts::Text("TXT_RESULT_TIME"),
-                                                PlayView::FormatRecord(final, Tolvan::TimeFormat::ChineseFullTextMilli()))))
-        << "the result's time in Chinese words";
-    Tolvan::StringLocalizer::currentLanguage(LANGUAGE::KOREAN);
-    Frame();
-    EXPECT_TRUE(ShowsText(Tolvan::FormatIndexed(Zibber::GameTexts::Text("TXT_RESULT_TIME"),
-                                                PlayView::FormatRecord(final, Tolvan::TimeFormat::KoreanFullTextMilli()))))
-        << "a language change rewrites the shown result";
-    PlayManager::ReqExitPlay();
-
-    Tolvan::StringLocalizer::currentLanguage(LANGUAGE::CHINESE_TRADITIONAL);
-    Frame();
-    EXPECT_TRUE(ShowsText("按空白鍵、Enter 鍵或點擊開始"));
-    EXPECT_EQ(drawn().front().language, "zh-tw") << "the shared characters take the Traditional shapes";
-}
-
-// Escape leaves the result for the lobby, and quits from the lobby; during a run it does nothing.
-TEST_F(PlayViewTest, EscapeLeavesTheResultThenQuits) {
-    Frame([] { Tap(KeyCode::Space); });
+// The view reads no back key: Escape changes nothing here in any status (the screens' chain
+// answers it), and a click on the field does not start a run (the lobby's button does).
+TEST_F(PlayViewTest, EscapeAndFieldClicksAreNotTheViewsToAnswer) {
     Frame([] { Tap(KeyCode::Escape); });
-    EXPECT_EQ(Status(), PLAY_STATUS::PLAYING);
-    EXPECT_FALSE(Engine::Application::isQuitRequested());
-    PlayManager::ReqResultPlay();
-    Frame([] { Tap(KeyCode::Escape); });
+    Frame([] { InputFeed::MouseButtonDown(0, {10.0f, 10.0f}); });
+    Frame([] { InputFeed::MouseButtonUp(0, {10.0f, 10.0f}); });
     EXPECT_EQ(Status(), PLAY_STATUS::FINISHED);
     EXPECT_FALSE(Engine::Application::isQuitRequested());
-    EXPECT_TRUE(ShowsText("ZIBBER"));
+    PlayManager::ReqStartPlay();
+    PlayManager::ReqResultPlay();
+    for (int i = 0; i < 60; ++i)
+        Frame();
     Frame([] { Tap(KeyCode::Escape); });
-    EXPECT_TRUE(Engine::Application::isQuitRequested());
+    EXPECT_EQ(Status(), PLAY_STATUS::RESULT);
+    EXPECT_TRUE(m_view->labels().empty()) << "the screens write their own texts";
 }
 
 // The window's scene on the headless backend: the play camera follows the screen's shape and
@@ -251,71 +174,51 @@ TEST_F(PlayViewTest, EscapeLeavesTheResultThenQuits) {
 // The scene keeps its language (and controller) in the fixture's scratch store.
 using WindowSceneTest = ControllerTestSupport::ControllerFixture;
 
-TEST_F(WindowSceneTest, CameraFitsTheHerosRange) {
-    Engine::Screen::Reset();
-    Engine::HeadlessBackend::Install(Engine::HeadlessDesc{1.0 / 60.0, 720, 1280});
-    Zibber::WindowSceneDesc desc;
-    desc.controllerPanels = false;
-    Zibber::GameScene::ApplyLayerSettings();
-    const Zibber::GameSceneObjects built = Zibber::GameScene::Build(Zibber::WindowScene::Desc(desc));
-    Engine::Runtime::Step();
-    Engine::Camera* camera = built.camera.Get();
-    Player* hero = built.hero.Get();
-    ASSERT_NE(camera, nullptr);
-    ASSERT_NE(hero, nullptr);
-    ASSERT_NE(camera->GetComponent<Zibber::PlayCamera>(), nullptr);
-
-    struct Case {
-        int width;
-        int height;
-        float viewSize;
-    };
-    const Case cases[] = {{1280, 720, Zibber::WindowScene::LANDSCAPE_VIEW},
-                          {720, 1280, Zibber::WindowScene::PORTRAIT_VIEW},
-                          {800, 450, Zibber::WindowScene::LANDSCAPE_VIEW}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        Engine::Screen::SetResolution(c.width, c.height);
-        Engine::Runtime::SendRectTransformDimensionsChange();
-        Engine::Runtime::Step();
-        EXPECT_FLOAT_EQ(camera->orthographicSize(), c.viewSize);
-        const Engine::Rect view = camera->worldBounds();
-        const float reach = hero->adjustMoveRange() + 0.18f; // the range plus the sprite's half size
-        EXPECT_LE(reach, view.height * 0.5f);
-        EXPECT_LE(reach, view.width * 0.5f);
-    }
-    Engine::Screen::Reset();
+bool HeroMoving(Direction d) {
+    return Player::currentInstance()->IsMoving(d);
 }
 
-// A click on an on-screen control belongs to the control; a click on the field starts a run.
-TEST_F(WindowSceneTest, ClicksOnControlsDoNotStartARun) {
+// During a run a press on an arrow button holds its direction; on the lobby, which lies over the
+// controls, the same press reaches no control.
+TEST_F(WindowSceneTest, TheLobbyTakesThePressesOverTheControls) {
     Engine::Screen::Reset();
     InputFeed::Reset();
     auto* backend = Engine::HeadlessBackend::Install(Engine::HeadlessDesc{1.0 / 60.0, 720, 1280});
     Zibber::GameScene::ApplyLayerSettings();
-    Zibber::GameScene::Build(Zibber::WindowScene::Desc());
-    Engine::Runtime::Step();
-    PlayManager::ReqExitPlay();
+    Zibber::WindowSceneDesc desc;
+    desc.sound = false;
+    const auto root = Engine::Resources::Root();
+    Engine::Resources::SetRoot(ZIBBER_RESOURCES_DIR);
+    Zibber::BulletData::LoadTable(); // the shipped level: a run that does not end at once
+    Zibber::BulletSpawnData::LoadTable();
+    Zibber::GameSceneDesc scene = Zibber::WindowScene::Desc(desc);
+    scene.heroInvincible = true;
+    Zibber::GameScene::Build(scene);
     Engine::Runtime::Step();
     auto* arrow = Engine::FindObjectOfType<Zibber::UIControllerArrowButton>();
     ASSERT_NE(arrow, nullptr);
     const auto corners = arrow->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners();
-    const Engine::Vector2 onButton{(corners[0].x + corners[2].x) * 0.5f,
-                                   (corners[0].y + corners[2].y) * 0.5f};
-    const auto click = [&](Engine::Vector2 at) {
-        backend->Inject([at] {
-            InputFeed::MouseMove(at);
-            InputFeed::MouseButtonDown(0, at);
+    const Engine::Vector2 onButton{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+    const auto press = [&](bool down) {
+        backend->Inject([down, onButton] {
+            InputFeed::MouseMove(onButton);
+            if (down)
+                InputFeed::MouseButtonDown(0, onButton);
+            else
+                InputFeed::MouseButtonUp(0, onButton);
         });
         Engine::Runtime::Step();
-        backend->Inject([at] { InputFeed::MouseButtonUp(0, at); });
-        Engine::Runtime::Step();
     };
-    click(onButton);
-    EXPECT_EQ(PlayManager::playStatus().value(), PLAY_STATUS::FINISHED) << "the arrow button took the click";
-    click({360.0f, 900.0f}); // the upper field, clear of every control
-    // The run started; with no spawn table loaded here it may already have ended with a result.
-    EXPECT_NE(PlayManager::playStatus().value(), PLAY_STATUS::FINISHED);
+    press(true);
+    EXPECT_FALSE(HeroMoving(arrow->m_eDirection)) << "the lobby is open";
+    press(false);
+    PlayManager::ReqStartPlay();
+    Engine::Runtime::Step();
+    press(true);
+    EXPECT_TRUE(HeroMoving(arrow->m_eDirection));
+    press(false);
+    EXPECT_FALSE(HeroMoving(arrow->m_eDirection));
+    Engine::Resources::SetRoot(root);
     InputFeed::Reset();
     Engine::Screen::Reset();
 }

@@ -1,5 +1,5 @@
-#include "game/Player.h"
-#include "game/PlayManager.h"
+#include "game/hero/Player.h"
+#include "game/run/PlayManager.h"
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Runtime.h"

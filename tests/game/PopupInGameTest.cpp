@@ -1,8 +1,8 @@
 // A message box over the real game scene: while it is open the run's clock holds, and it goes on
 // once the box closes.
-#include "game/GameScene.h"
-#include "game/PlayManager.h"
-#include "game/WindowScene.h"
+#include "game/scene/GameScene.h"
+#include "game/run/PlayManager.h"
+#include "game/scene/WindowScene.h"
 
 #include "framework/ui/UIMessageBoxBuilder.h"
 #include "framework/ui/UIPopupOk.h"

@@ -1,12 +1,12 @@
 // A run held while the player is away: the window losing the focus, or the application going to
 // the background, reach the game as the headless backend's application messages.
-#include "game/BulletData.h"
-#include "game/BulletSpawnData.h"
-#include "game/GameScene.h"
-#include "game/PlayManager.h"
-#include "game/PlayView.h"
-#include "game/RunPause.h"
-#include "game/WindowScene.h"
+#include "game/tables/BulletData.h"
+#include "game/tables/BulletSpawnData.h"
+#include "game/scene/GameScene.h"
+#include "game/run/PlayManager.h"
+#include "game/screens/PlayView.h"
+#include "game/run/RunPause.h"
+#include "game/scene/WindowScene.h"
 
 #include "framework/time/TimeManager.h"
 #include "server/ServicesServer.h"

@@ -1,6 +1,6 @@
 #include "GameplayFixture.h"
 
-#include "game/Simulation.h"
+#include "game/tools/Simulation.h"
 
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"

@@ -1,6 +1,6 @@
 #include "GameplayFixture.h"
 
-#include "game/SpawnManager.h"
+#include "game/bullets/SpawnManager.h"
 
 #include "engine/device/Random.h"
 

@@ -1,7 +1,7 @@
-#include "game/TableCheck.h"
+#include "game/tools/TableCheck.h"
 
-#include "game/BulletData.h"
-#include "game/BulletSpawnData.h"
+#include "game/tables/BulletData.h"
+#include "game/tables/BulletSpawnData.h"
 
 #include "TableText.h"
 #include "engine/core/Resources.h"

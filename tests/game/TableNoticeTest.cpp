@@ -1,12 +1,13 @@
 // The game over missing or broken tables: the player is told once, on standard error, which
 // table failed and why in the words of `zibber tables check`, and a run that ends because the
 // spawn table ran out is not shown as a hit.
-#include "game/BulletData.h"
-#include "game/BulletSpawnData.h"
-#include "game/GameScene.h"
-#include "game/PlayManager.h"
-#include "game/PlayView.h"
-#include "game/WindowScene.h"
+#include "game/tables/BulletData.h"
+#include "game/tables/BulletSpawnData.h"
+#include "game/scene/GameScene.h"
+#include "game/run/PlayManager.h"
+#include "game/screens/PlayView.h"
+#include "game/screens/UIResult.h"
+#include "game/scene/WindowScene.h"
 
 #include "ControllerFixture.h"
 #include "TableText.h"
@@ -65,6 +66,8 @@ protected:
         Zibber::GameScene::ApplyLayerSettings();
         Zibber::GameScene::Build(Zibber::WindowScene::Desc(desc));
         Engine::Runtime::Step();
+        Zibber::BulletData::LoadTable(std::nullopt); // no rows left by an earlier test of the program
+        Zibber::BulletData::LoadTable();
         Zibber::BulletSpawnData::LoadTable(); // what the first run start does
         PlayManager::ReqStartPlay();
         for (int frame = 0; frame < 30 && PlayManager::playStatus().value() == PLAY_STATUS::PLAYING; ++frame)
@@ -73,11 +76,12 @@ protected:
         Engine::Runtime::Step();
         return Engine::Ref<Zibber::PlayView>(Engine::FindObjectOfType<Zibber::PlayView>());
     }
-    static bool Shows(const Zibber::PlayView& view, const std::string& text) {
-        for (const Zibber::PlayLabel& label : view.labels())
-            if (label.text == text)
-                return true;
-        return false;
+    // The result screen's title.
+    static std::string ResultTitle() {
+        const Zibber::UIResult* result = Zibber::UIResult::instance();
+        if (result == nullptr || result->m_txtTitle.empty() || result->m_txtTitle.front().Get() == nullptr)
+            return "<none>";
+        return result->m_txtTitle.front().Get()->text();
     }
 
     fs::path m_root;
@@ -101,8 +105,7 @@ TEST_F(TableNoticeTest, BrokenTablesAreToldOnceAndTheirEndIsNoHit) {
                     "name the columns key,GroupID,SpawnTiming,LoopInterval,LoopEnd,LoopAngleAdder,RandomGroupID; "
                     "the table stays empty\n");
     ASSERT_TRUE(view);
-    EXPECT_TRUE(Shows(*view, "End of the level"));
-    EXPECT_FALSE(Shows(*view, "Hit!"));
+    EXPECT_EQ(ResultTitle(), "End of the level");
 }
 
 TEST_F(TableNoticeTest, AHeaderThatLoadsNoRowIsToldToo) {

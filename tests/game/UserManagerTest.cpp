@@ -3,10 +3,13 @@
 #include "GameplayFixture.h"
 #include "framework/cloud/FakeGameServices.h"
 
-#include "game/GameTexts.h"
-#include "game/PlayView.h"
-#include "game/UserManager.h"
-#include "game/WindowScene.h"
+#include "game/texts/GameTexts.h"
+#include "game/screens/PlayView.h"
+#include "game/screens/RecordText.h"
+#include "game/screens/UILobby.h"
+#include "game/screens/UIResult.h"
+#include "game/record/UserManager.h"
+#include "game/scene/WindowScene.h"
 
 #include "framework/cloud/CloudManager.h"
 #include "framework/persistence/SecurePrefs.h"
@@ -86,14 +89,16 @@ protected:
         for (int i = 0; i < count; ++i)
             Engine::Runtime::Step();
     }
-    static bool Shows(const Zibber::PlayView& view, const std::string& text) {
-        for (const Zibber::PlayLabel& label : view.labels())
-            if (label.text == text)
-                return true;
-        return false;
+    // The best time as the result screen and the lobby show it.
+    static std::string ResultBest() {
+        const Zibber::UIResult* result = Zibber::UIResult::instance();
+        return result != nullptr && !result->m_txtBestRecord.empty() ? result->m_txtBestRecord.front().Get()->text()
+                                                                       : "<no result>";
     }
-    static std::string BestText(float seconds) {
-        return Tolvan::FormatIndexed(Zibber::GameTexts::Text("TXT_BEST_TIME"), Zibber::PlayView::FormatRecord(seconds));
+    static std::string LobbyBest() {
+        const Zibber::UILobby* lobby = Zibber::UILobby::instance();
+        return lobby != nullptr && lobby->m_txtBestRecord.Get() != nullptr ? lobby->m_txtBestRecord.Get()->text()
+                                                                          : "<no lobby>";
     }
 
     std::filesystem::path m_folder;
@@ -140,12 +145,12 @@ TEST_F(BestRecord, TheResultShowsTheNewBestAndARestartBringsItBack) {
     ASSERT_GT(time, 0.0f);
     EXPECT_EQ(UserManager::bestRecord().Value(), time);
     Frames(1);
-    EXPECT_TRUE(Shows(*view.Get(), BestText(time)));
+    EXPECT_EQ(ResultBest(), Zibber::RecordText::Record(time));
 
     Restart();
     view = StartGame();
     EXPECT_EQ(UserManager::bestRecord().Value(), time);
-    EXPECT_TRUE(Shows(*view.Get(), BestText(time))) << "the lobby shows the earlier game's best";
+    EXPECT_EQ(LobbyBest(), Zibber::RecordText::Record(time)) << "the lobby shows the earlier game's best";
 }
 
 TEST_F(BestRecord, AReloadedSceneBacksUpThroughTheSameServices) {

@@ -1,6 +1,6 @@
-#include "game/VirtualPad.h"
-#include "game/Player.h"
-#include "game/UIControllerVirtualPad.h"
+#include "framework/ui/VirtualPad.h"
+#include "game/hero/Player.h"
+#include "game/controllers/UIControllerVirtualPad.h"
 
 #include "ControllerFixture.h"
 #include "engine/core/Runtime.h"

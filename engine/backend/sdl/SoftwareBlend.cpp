@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine::Sdl {
 
 namespace {
@@ -23,6 +27,27 @@ inline std::uint32_t BlendPixel(std::uint32_t s, std::uint32_t d) {
     return s + (rb | ag);
 }
 
+#if defined(__SSE2__)
+// Two pixels of 16-bit lanes: dst x (255 - srcA) / 255, rounded as BlendPixel rounds.
+inline __m128i ScaleByInverseAlpha(__m128i d16, __m128i s16) {
+    // Each pixel's alpha (lane 3 of its four) over all four of its lanes.
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a)), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Four pixels at once with SSE2, which every x86-64 has: the vector types' alpha broadcast below
+// has no SSE2 shuffle, so the compiler's code for it is mostly scalar there.
+inline void Blend4(std::uint32_t* dst, const std::uint32_t* src) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    const __m128i lo = ScaleByInverseAlpha(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
+    const __m128i hi = ScaleByInverseAlpha(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
+    // Premultiplied: src + dst x (255 - srcA) / 255 never passes 255 in a byte.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_add_epi8(s, _mm_packus_epi16(lo, hi)));
+}
+#else
 // Four pixels at once in 16-bit lanes (GCC and Clang vector types: SSE2, NEON or wasm SIMD
 // where the target has them, plain code elsewhere). The same arithmetic as BlendPixel, per byte.
 using U8x16 = std::uint8_t __attribute__((vector_size(16)));
@@ -42,6 +67,7 @@ inline void Blend4(std::uint32_t* dst, const std::uint32_t* src) {
     const U8x16 o8 = __builtin_convertvector(out, U8x16);
     std::memcpy(dst, &o8, sizeof o8);
 }
+#endif
 
 void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int count) {
     int i = 0;

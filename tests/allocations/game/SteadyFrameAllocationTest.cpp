@@ -2,13 +2,13 @@
 // window's view with its labels, the controller panels, the silent sound bank): a steady frame
 // makes none, and neither does a frame in which the bullets in flight reach a new peak. This
 // program replaces operator new to count them, so it stands apart from the other game tests.
-#include "game/Bullet.h"
-#include "game/BulletSpawnData.h"
-#include "game/GameScene.h"
-#include "game/GameSounds.h"
-#include "game/PlayManager.h"
-#include "game/SpawnManager.h"
-#include "game/WindowScene.h"
+#include "game/bullets/Bullet.h"
+#include "game/tables/BulletSpawnData.h"
+#include "game/scene/GameScene.h"
+#include "game/sound/GameSounds.h"
+#include "game/run/PlayManager.h"
+#include "game/bullets/SpawnManager.h"
+#include "game/scene/WindowScene.h"
 
 #include "framework/base/DateTime.h"
 #include "framework/persistence/PrefsValue.h"

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 // The hero's fill and the running time's colour, as the view registers and draws them (the
 // small bullets' yellow is 25 away in green: outside the tolerance the checks use).
-constexpr std::uint32_t kHero = 0x59D9FFFFu;
+constexpr std::uint32_t kHero = 0x73FF9EFFu;
 constexpr std::uint32_t kTimeYellow = 0xFFEB59FFu;
 
 struct Outcome {
@@ -109,19 +109,23 @@ protected:
 };
 
 // The window path (whose hardware renderer falls back to software on the dummy driver) and the
-// headless capture draw the same frame: the hero in the middle of a portrait 450 x 800 screen
-// and the running time above it, lower when emulated cut-outs take the top of the screen.
+// headless capture draw the same frame: the hero in the middle of the part of a portrait
+// 450 x 800 screen above the controls and below the running time, both lower when emulated
+// cut-outs take the top of the screen.
 TEST_F(PlayCommandTest, CapturedRunShowsTheHeroAndTheTime) {
     struct Case {
         const char* name;
         bool headless;
         std::vector<std::string> extra;
         PixelBox time; // where the running time's strokes are
+        int heroY;     // the hero's centre, pixels from the bottom
     };
+    // The field's centre: between the controls' band (467 design units, 0.625 pixels each at
+    // this size) and the running time's (110 units) inside the safe area.
     const Case cases[] = {
-        {"window", false, {}, {150, 700, 300, 780}},
-        {"headless capture", true, {}, {150, 700, 300, 780}},
-        {"cut-outs", true, {"--safe-insets", "0", "100", "0", "40"}, {150, 620, 300, 700}},
+        {"window", false, {}, {150, 700, 300, 780}, 511},
+        {"headless capture", true, {}, {150, 700, 300, 780}, 511},
+        {"cut-outs", true, {"--safe-insets", "0", "100", "0", "40"}, {150, 620, 300, 700}, 481},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +143,7 @@ TEST_F(PlayCommandTest, CapturedRunShowsTheHeroAndTheTime) {
         const Picture frame = LoadPng(png);
         ASSERT_EQ(frame.width, 450);
         ASSERT_EQ(frame.height, 800);
-        EXPECT_GT(CountNear(frame, {215, 390, 235, 410}, kHero, 24), 200) << "the hero at the centre";
+        EXPECT_GT(CountNear(frame, {213, c.heroY - 12, 237, c.heroY + 12}, kHero, 24), 150) << "the hero at the field's centre";
         EXPECT_EQ(CountNear(frame, {0, 0, 100, 100}, kHero, 24), 0) << "and nowhere else";
         EXPECT_GT(CountNear(frame, c.time, kTimeYellow, 16), 40) << "the running time on top";
         const PixelBox above{c.time.x0, c.time.y1, c.time.x1, 800};

@@ -55,6 +55,24 @@ TEST(SoftwareBlend, SourceOverIsExactInBothPaths) {
     }
 }
 
+// Four different pixels in one run of the vector path: each is blended by its own alpha.
+TEST(SoftwareBlend, EachPixelOfAVectorRunTakesItsOwnAlpha) {
+    const std::uint8_t pixels[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 10}, {0, 0, 255, 128}, {90, 180, 30, 0}};
+    const std::uint32_t backgrounds[4] = {0xFF204060u, 0xFFFFFFFFu, 0x00000000u, 0xFF808080u};
+    std::vector<std::uint8_t> rgba;
+    for (const auto& pixel : pixels)
+        rgba.insert(rgba.end(), pixel, pixel + 4);
+    // Transparent ends would be trimmed off the run: a transparent pixel sits inside it.
+    std::swap_ranges(rgba.begin() + 8, rgba.begin() + 12, rgba.begin() + 12);
+    const BlendImage image = BlendImage::FromRgba(4, 1, rgba);
+    std::vector<std::uint32_t> target(backgrounds, backgrounds + 4);
+    BlendOnto(BlendTarget{target.data(), 4 * 4, 0, 0, 4, 1}, image, 0, 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(target[static_cast<std::size_t>(i)],
+                  Expected(&rgba[static_cast<std::size_t>(i) * 4], backgrounds[static_cast<std::size_t>(i)]))
+            << "px " << i;
+}
+
 TEST(SoftwareBlend, TransparentMarginsAreTrimmed) {
     // Row 0: clear, opaque, clear; row 1: all clear; row 2: opaque at both ends.
     std::vector<std::uint8_t> rgba(3 * 3 * 4, 0);

@@ -1,0 +1,20 @@
+#include "game/record/CloudKeys.h"
+
+#include "game/run/PlayManager.h"
+
+#include "framework/cloud/CloudManager.h"
+
+#include "engine/input/Input.h"
+
+namespace Zibber {
+
+void CloudKeys::Update() {
+    if (PlayManager::playStatus().value() == PLAY_STATUS::PLAYING)
+        return;
+    if (Engine::Input::GetKeyDown(Engine::KeyCode::B))
+        Tolvan::CloudManager::AskSaveCloud();
+    else if (Engine::Input::GetKeyDown(Engine::KeyCode::L))
+        Tolvan::CloudManager::AskLoadCloud();
+}
+
+} // namespace Zibber
