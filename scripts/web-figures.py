@@ -61,7 +61,7 @@ def screenshot(served, path):
         b.open(served.url + "/?seed=7")
         b.wait_for("Module.zibberState() && Module.zibberState().frames > 2", what="the first frames")
         b.tap(195, 422)
-        b.tap(195, 300)
+        b.tap(195, 455)  # the lobby's Start button
         b.wait_for("Module.zibberState().status === 1", what="the run")
         time.sleep(6.0)
         b.screenshot(path)

@@ -15,6 +15,8 @@ import zlib
 
 ARGS = None
 SKIP = 77
+# The lobby's Start button on the 390 x 844 page.
+START_BUTTON = (195, 455)
 
 
 def png_colours(path):
@@ -99,7 +101,7 @@ class PageTest(unittest.TestCase):
         b = self.browser()
         self.start(b)
         self.assertEqual(b.state()["status"], 0, "the lobby waits for the player")
-        b.tap(195, 300)  # a touch that no control takes starts the run
+        b.tap(*START_BUTTON)  # the lobby's Start button starts the run
         b.wait_for("Module.zibberState().status === 1", what="the run to start")
         page = json.loads(self.page(b))
         self.assertEqual(page["mouseDowns"], 0, "a tap must not also arrive as a mouse click")
@@ -142,7 +144,7 @@ class PageTest(unittest.TestCase):
     def test_a_hidden_page_holds_the_run_and_showing_it_does_not_resume_it(self):
         b = self.browser()
         self.start(b, "?seed=7")
-        b.tap(195, 300)
+        b.tap(*START_BUTTON)
         b.wait_for("Module.zibberState().status === 1 && Module.zibberState().playTime > 0.3", what="the run")
         # Hidden, the page holds the run; shown again, the run stays held until the player acts.
         b.evaluate("Object.defineProperty(document, 'hidden', {configurable: true, get: () => true});"
@@ -187,7 +189,7 @@ class PageTest(unittest.TestCase):
         b = self.browser()
         self.start(b)
         b.evaluate("Module._zibber_web_choose_controller(2)")
-        b.tap(195, 300)
+        b.tap(*START_BUTTON)
         b.wait_for("Module.zibberState().status === 1", what="the run to start")
         before = b.state()["hero"]
         # Flat on its back, right edge 30 degrees down, for a second.
@@ -217,7 +219,7 @@ class PageTest(unittest.TestCase):
         b.open(self.served.url + "/", refuse)
         b.wait_for("Module.zibberState() && Module.zibberState().frames > 2", what="the page to play anyway")
         b.tap(195, 422)
-        b.tap(195, 300)
+        b.tap(*START_BUTTON)
         b.wait_for("Module.zibberState().status === 1", what="the run to start")
         b.evaluate("Module._zibber_web_choose_controller(1)")
         time.sleep(0.5)
@@ -238,7 +240,7 @@ class PageTest(unittest.TestCase):
         log = json.loads(self.page(b))["log"]
         said = [line for line in log if "denied or full" in line]
         self.assertEqual(len(said), 1, log)
-        b.tap(195, 300)
+        b.tap(*START_BUTTON)
         b.wait_for("Module.zibberState().status === 1", what="the run to start")
         self.assertEqual(b.state()["controller"], 1, "the choice lives on in memory")
 
@@ -249,10 +251,11 @@ class PageTest(unittest.TestCase):
         self.start(b)
         self.assertEqual(b.state()["network"], 2, "online, the page reaches the network")
         self.assertEqual(b.state()["picturesFolder"], "", "a picture kept in the tab's memory is not saved")
-        b.tap(195, 300)
+        b.tap(*START_BUTTON)
         b.wait_for("Module.zibberState().status === 1", what="the run to start")
         # The analytics lines reach the page's storage, not only the data folder in memory.
-        lines = b.wait_for(STORED_FILE % "'/data/analytics.jsonl'", seconds=10, what="the analytics file in IndexedDB")
+        lines = b.wait_for("(%s).then(text => text && text.includes('FIRST_RUN') ? text : null)"
+                           % (STORED_FILE % "'/data/analytics.jsonl'"), seconds=10, what="the run's event in IndexedDB")
         events = [json.loads(line) for line in lines.splitlines()]
         self.assertIn("FUNNEL_02_FIRST_RUN", [e["name"] for e in events if e["kind"] == "event"])
         # Shared text reaches the browser's clipboard (shortly after the player's tap).
@@ -277,7 +280,7 @@ class PageTest(unittest.TestCase):
         b.wait_for("navigator.onLine === false", what="the browser to go offline")
         b.wait_for("Module.zibberState() && Module.zibberState().network === 0", what="the game to see it offline")
         b.tap(195, 422)
-        b.tap(195, 300)
+        b.tap(*START_BUTTON)
         b.wait_for("Module.zibberState().status === 1", what="the run to start offline")
         time.sleep(1.0)
         self.assertGreater(b.state()["playTime"], 0.5)
