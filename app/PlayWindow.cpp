@@ -1,4 +1,5 @@
 #include "app/PlayWindow.h"
+#include "app/AdSettings.h"
 #include "app/ServicesSetting.h"
 
 #include "app/IdlePacing.h"
@@ -107,6 +108,11 @@ int RunPlay(const PlayOptions& options) {
     WindowSceneDesc scene;
     scene.fullScreen = options.fullScreen;
     scene.servicesUrl = ServicesUrl(options.services);
+    scene.ads = options.ads;
+    if (options.ads) {
+        scene.adsDesc = AdsFromSettings(scene.adsDesc);
+        scene.adsDesc.sdk.consentFile = Engine::Application::persistentDataPath() / "ad_consent.txt";
+    }
     WindowScene::Register(scene);
     Engine::SceneManager::LoadScene(GameScene::BUILD_INDEX);
 

@@ -33,6 +33,9 @@ struct PlayOptions {
     bool reportFirstFrame = false;
     // Base address of the back end (`zibber serve`); empty: the settings file's, else none.
     std::string services;
+    // The local ad SDK's consent question, banner and interstitials (ad units from the settings
+    // file); off, no ads at all.
+    bool ads = true;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 

@@ -4,6 +4,7 @@
 #include "game/RunPause.h"
 #include "game/SpawnManager.h"
 
+#include "framework/ads/AdOverlay.h"
 #include "framework/diagnostics/DebugEmpty.h"
 #include "framework/time/DurationText.h"
 #include "framework/ui/LocalizedTimeFormat.h"
@@ -141,12 +142,16 @@ void PlayView::OnTimelineEnd() {
 void PlayView::Update() {
     // Before and after the start controls: a run may have ended in the physics step, and the
     // controls may start one.
+    // An ad's consent question or full-screen page takes the screen and the start keys.
+    const bool covered = Tolvan::AdOverlay::coversScreen();
     NoteStatus(PlayManager::playStatus().value());
-    HandleStartControls(m_lastStatus);
+    if (!covered)
+        HandleStartControls(m_lastStatus);
     NoteStatus(PlayManager::playStatus().value());
     UpdateSteering();
     BuildLabels(m_lastStatus);
-    DrawLabels();
+    if (!covered)
+        DrawLabels();
 }
 
 void PlayView::DrawLabels() const {

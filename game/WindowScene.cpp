@@ -43,6 +43,8 @@ Engine::Ref<PlayView> WindowScene::Decorate(const GameSceneObjects& built, const
         ControllerPanels::BuildOverlay();
     if (desc.sound)
         NSoundManager::Create();
+    if (desc.ads)
+        GameAds::Build(desc.adsDesc);
     return Engine::SceneObject::Create("PlayView")->AddComponent<PlayView>();
 }
 

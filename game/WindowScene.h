@@ -4,6 +4,7 @@
 // panels and the window's view (keyboard steering, start control, screen texts). Main thread
 // only.
 
+#include "game/GameAds.h"
 #include "game/GameScene.h"
 #include "game/PlayView.h"
 
@@ -20,6 +21,8 @@ struct WindowSceneDesc {
     bool sound = true;            // build the game's sound manager over the sound bank (build the
                                   // bank first: GameSounds::Build)
     std::string servicesUrl;      // the back end's base address (GameSceneDesc::servicesUrl)
+    bool ads = false;             // the ad manager over the local ad SDK (GameAds), as set below
+    GameAdsDesc adsDesc;
 };
 
 class WindowScene {

@@ -58,6 +58,11 @@ Engine::SceneObject* ActionButton(const char* name, Engine::Transform* parent, V
     return object;
 }
 
+bool& Covering() {
+    static bool covering = false;
+    return covering;
+}
+
 const Color kInk{0.93f, 0.95f, 1.0f, 1.0f};
 const Color kMuted{0.70f, 0.76f, 0.88f, 1.0f};
 const Color kAccept{0.20f, 0.58f, 0.32f, 1.0f};
@@ -193,6 +198,7 @@ void AdOverlay::Update() {
         if (Engine::SceneObject* close = m_close.Get())
             close->SetActive(screen.closeButton);
     }
+    Covering() = onPage || screen.consentDialog;
     if (onPage)
         m_pause.Pause();
     else
@@ -200,6 +206,11 @@ void AdOverlay::Update() {
     m_shown = screen;
 }
 
-void AdOverlay::OnDestroy() { m_pause.Resume(); }
+void AdOverlay::OnDestroy() {
+    m_pause.Resume();
+    Covering() = false;
+}
+
+bool AdOverlay::coversScreen() { return Covering(); }
 
 } // namespace Tolvan

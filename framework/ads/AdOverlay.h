@@ -32,6 +32,10 @@ public:
     // Builds the overlay canvas and its pieces (all hidden) on a new root object. Transient.
     static AdOverlay* Create(std::shared_ptr<Platform::Ads::AdSurface> surface);
 
+    // True while a live overlay shows the consent question or a full-screen page: the game's
+    // own screen texts and start keys stand aside.
+    static bool coversScreen();
+
     // The snapshot shown this frame.
     const Platform::Ads::AdScreen& shown() const { return m_shown; }
 

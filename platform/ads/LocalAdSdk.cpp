@@ -164,6 +164,17 @@ void LocalAdSdk::RequestBanner(const std::string& unit, BannerPosition position,
     std::string error;
     if (RefuseRequest(Kind::Banner, unit, error)) {
         Answer(Delay(m_desc.loadDelay), [unit, error](AdSdkListener& l) { l.OnBannerFailed(unit, error); });
+        // Like a network's banner, one without fill asks again later unless it was replaced.
+        if (error == "no fill" && !m_desc.testMode && m_desc.bannerRetryDelay > 0.0)
+            m_worker.Post(m_desc.bannerRetryDelay, [=, this] {
+                bool current = false;
+                {
+                    std::lock_guard<std::mutex> inner(m_lock);
+                    current = generation == m_bannerGeneration;
+                }
+                if (current)
+                    RequestBanner(unit, position, maxSize, {}, {});
+            });
         return;
     }
     const AdSize size{std::min(maxSize.width, 320), std::min(maxSize.height, static_cast<int>(m_desc.bannerHeight))};
