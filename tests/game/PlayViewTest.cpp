@@ -10,8 +10,10 @@
 #include "game/WindowScene.h"
 
 #include "ControllerFixture.h"
+#include "framework/ads/AdOverlay.h"
 #include "framework/diagnostics/DebugEmpty.h"
 #include "framework/time/TimeFormat.h"
+#include "platform/ads/LocalAdSdk.h"
 #include "platform/culture/Culture.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Resources.h"
@@ -318,6 +320,28 @@ TEST_F(WindowSceneTest, ClicksOnControlsDoNotStartARun) {
     EXPECT_NE(PlayManager::playStatus().value(), PLAY_STATUS::FINISHED);
     InputFeed::Reset();
     Engine::Screen::Reset();
+}
+
+// While the ad SDK's consent question covers the screen, the view queues no texts over it and a
+// start key starts nothing; once answered, the lobby is back.
+TEST_F(PlayViewTest, AnAdCoveringTheScreenKeepsTheTextsAndStartKeysBack) {
+    Platform::Ads::LocalAdSdkDesc desc;
+    desc.testMode = true;
+    auto sdk = std::make_shared<Platform::Ads::LocalAdSdk>(desc);
+    Tolvan::AdOverlay::Create(sdk);
+    sdk->InitializeWithConsentDialog("0123456789abcdef0123456789abcdef", 0);
+    Frame();
+    Frame([] { Tap(KeyCode::Space); });
+    EXPECT_EQ(Status(), PLAY_STATUS::FINISHED);
+    EXPECT_EQ(Engine::UI::ImmediateLabel::count(), 0);
+
+    sdk->AnswerConsent(true);
+    sdk->WaitIdle();
+    Frame(); // the overlay, made after the view, notes the answer after the view's step
+    Frame();
+    EXPECT_GT(Engine::UI::ImmediateLabel::count(), 0);
+    Frame([] { Tap(KeyCode::Space); });
+    EXPECT_EQ(Status(), PLAY_STATUS::PLAYING);
 }
 
 } // namespace
