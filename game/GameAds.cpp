@@ -1,6 +1,7 @@
 #include "game/GameAds.h"
 
 #include "game/PlayManager.h"
+#include "game/RewardVideoPanel.h"
 
 #include "framework/ads/AdOverlay.h"
 
@@ -25,6 +26,7 @@ Engine::Ref<Tolvan::AdManager> GameAds::Build(const GameAdsDesc& desc) {
     manager->m_iInterstitialInterval = desc.interstitialInterval;
     manager->m_bAutoBanner = desc.autoBanner;
     manager->m_eBannerPosition = desc.bannerPosition;
+    RewardVideoPanel::Build();
     BindRunStarts();
     return Engine::Ref<Tolvan::AdManager>(manager);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The game's advertising: the ad manager with the game's ad units over the local ad SDK, the
-// SDK's pages drawn over the game, and the play manager's run-start call bound to the
-// interstitial pacing, so an interstitial shows every few run starts. Main thread only.
+// SDK's pages drawn over the game, the lobby's rewarded-video offer, and the play manager's
+// run-start call bound to the interstitial pacing, so an interstitial shows every few run
+// starts. Main thread only.
 
 #include "framework/ads/AdManager.h"
 
@@ -26,8 +27,9 @@ struct GameAdsDesc {
 
 class GameAds {
 public:
-    // Starts the SDK, builds its overlay and the manager (which asks for consent before its first
-    // frame) and binds the run starts to the interstitial pacing. Answers the manager.
+    // Starts the SDK, builds its overlay, the manager (which asks for consent before its first
+    // frame) and the lobby's video offer, and binds the run starts to the interstitial pacing.
+    // Answers the manager.
     static Engine::Ref<Tolvan::AdManager> Build(const GameAdsDesc& desc = {});
     // Binds PlayManager::onShowInterstitialInterval to AdManager::ShowInterstitialInterval (once).
     static void BindRunStarts();

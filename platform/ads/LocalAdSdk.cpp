@@ -165,8 +165,8 @@ void LocalAdSdk::RequestBanner(const std::string& unit, BannerPosition position,
     if (RefuseRequest(Kind::Banner, unit, error)) {
         Answer(Delay(m_desc.loadDelay), [unit, error](AdSdkListener& l) { l.OnBannerFailed(unit, error); });
         // Like a network's banner, one without fill asks again later unless it was replaced.
-        if (error == "no fill" && !m_desc.testMode && m_desc.bannerRetryDelay > 0.0)
-            m_worker.Post(m_desc.bannerRetryDelay, [=, this] {
+        if (error == "no fill" && !m_desc.testMode && m_desc.retryDelay > 0.0)
+            m_worker.Post(m_desc.retryDelay, [=, this] {
                 bool current = false;
                 {
                     std::lock_guard<std::mutex> inner(m_lock);
@@ -219,6 +219,9 @@ void LocalAdSdk::RequestFullScreen(Kind kind, const std::string& unit, std::set<
     if (RefuseRequest(kind, unit, error)) {
         loaded.erase(unit);
         Answer(Delay(m_desc.loadDelay), [unit, error, onFailed](AdSdkListener& l) { (l.*onFailed)(unit, error); });
+        // A video without fill is asked for again later, as a network keeps trying to fill it.
+        if (kind == Kind::Rewarded && error == "no fill" && !m_desc.testMode && m_desc.retryDelay > 0.0)
+            m_worker.Post(m_desc.retryDelay, [this, unit] { RequestRewardedVideo(unit); });
         return;
     }
     // Ready from the moment the answer is given.

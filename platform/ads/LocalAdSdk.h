@@ -31,7 +31,7 @@ struct LocalAdSdkDesc {
     double interstitialCloseDelay = 3.0; // until an interstitial's close button shows
     double rewardedSeconds = 5.0;        // length of a rewarded video
     float bannerHeight = 50.0f;          // at most the requested maximum
-    double bannerRetryDelay = 20.0;      // a banner without fill asks again (not in test mode)
+    double retryDelay = 20.0;      // a banner or video without fill asks again (not in test mode)
     std::string privacyPolicyUrl = "https://zibber.example/privacy";
     // Where the consent answer is kept between starts (a dismissed question is not kept, so it
     // is asked again); empty keeps nothing.

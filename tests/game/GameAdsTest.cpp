@@ -4,6 +4,12 @@
 
 #include "game/GameAds.h"
 #include "game/PlayManager.h"
+#include "game/RewardVideoPanel.h"
+
+#include "support/WorldFixture.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +34,47 @@ TEST_F(GameAdsTest, EveryThirdRunStartShowsAnInterstitialAndTheRunStartsAnyway) 
         PlayManager::ReqResultPlay();
         Settle();
     }
+}
+
+} // namespace
+
+namespace {
+
+using Zibber::PlayManager;
+
+// The lobby's offer shows once a video is ready, plays it, and counts a reward watched to the end;
+// during a run it is away.
+class GameAdsOfferTest : public TestSupport::WorldFixture {};
+
+TEST_F(GameAdsOfferTest, TheLobbyOfferShowsWithAReadyVideoAndCountsItsReward) {
+    Zibber::GameAdsDesc desc;
+    desc.sdk.testMode = true;
+    desc.sdk.rewardedSeconds = 0.0;
+    Tolvan::AdManager::IS_FORCED_SET = true;
+    Zibber::GameAds::Build(desc);
+    auto* sdk = dynamic_cast<Platform::Ads::LocalAdSdk*>(Tolvan::AdManager::sdk());
+    ASSERT_NE(sdk, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        Engine::Runtime::Step();
+        sdk->WaitIdle();
+    }
+    Engine::Runtime::Step();
+    Zibber::RewardVideoPanel* panel = Engine::FindObjectOfType<Zibber::RewardVideoPanel>();
+    ASSERT_NE(panel, nullptr);
+    Tolvan::UIButtonRV* rv = panel->m_button.Get();
+    ASSERT_TRUE(rv->m_uiHandle.m_objButton.Get()->activeSelf()) << "a video is ready";
+
+    rv->m_uiHandle.m_btnReward.Get()->onClick().Invoke();
+    sdk->WaitIdle();
+    EXPECT_EQ(sdk->Screen().page, Platform::Ads::AdPage::RewardedVideo);
+    sdk->PressClose();
+    sdk->WaitIdle();
+    Engine::Runtime::Step();
+    EXPECT_EQ(panel->rewards(), 1);
+
+    PlayManager::ReqStartPlay();
+    Engine::Runtime::Step();
+    EXPECT_FALSE(panel->m_objOffer.Get()->activeSelf()) << "away during a run";
 }
 
 } // namespace
