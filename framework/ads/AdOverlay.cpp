@@ -15,6 +15,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace Tolvan {
 
@@ -167,7 +168,8 @@ void AdOverlay::PlaceBanner(BannerPosition position, Platform::Ads::AdSize size)
 void AdOverlay::Update() {
     if (!m_surface)
         return;
-    const Platform::Ads::AdScreen screen = m_surface->Screen();
+    m_surface->ReadScreen(m_next);
+    const Platform::Ads::AdScreen& screen = m_next;
     if (Engine::SceneObject* consent = m_consent.Get()) {
         if (screen.consentDialog && screen.privacyPolicyUrl != m_shown.privacyPolicyUrl)
             if (Engine::UI::Text* privacy = m_privacy.Get())
@@ -203,7 +205,7 @@ void AdOverlay::Update() {
         m_pause.Pause();
     else
         m_pause.Resume();
-    m_shown = screen;
+    std::swap(m_shown, m_next);
 }
 
 void AdOverlay::OnDestroy() {

@@ -49,6 +49,7 @@ private:
 
     std::shared_ptr<Platform::Ads::AdSurface> m_surface;
     Platform::Ads::AdScreen m_shown;
+    Platform::Ads::AdScreen m_next; // read into, then swapped with m_shown: no allocation a frame
     int m_shownSeconds = -1;
     TimeManager::PauseHandler m_pause;
 

@@ -28,7 +28,15 @@ struct AdScreen {
 class AdSurface {
 public:
     virtual ~AdSurface() = default;
-    virtual AdScreen Screen() const = 0;
+    // Fills `out` with the screen as it is now; its texts keep their storage, so a caller that
+    // reuses one snapshot allocates nothing once the texts have been seen.
+    virtual void ReadScreen(AdScreen& out) const = 0;
+    // The same into a new snapshot.
+    AdScreen Screen() const {
+        AdScreen screen;
+        ReadScreen(screen);
+        return screen;
+    }
     // The consent question answered (agree or decline), or put away without an answer.
     virtual void AnswerConsent(bool agree) = 0;
     virtual void DismissConsent() = 0;

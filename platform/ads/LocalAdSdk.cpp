@@ -301,24 +301,25 @@ void LocalAdSdk::PressAd() {
     Answer(0.0, [unit](AdSdkListener& l) { l.OnInterstitialClicked(unit); });
 }
 
-AdScreen LocalAdSdk::Screen() const {
+void LocalAdSdk::ReadScreen(AdScreen& out) const {
     std::lock_guard<std::mutex> guard(m_lock);
-    AdScreen screen;
-    screen.consentDialog = m_consentDialog;
-    screen.privacyPolicyUrl = m_desc.privacyPolicyUrl;
-    screen.banner = m_banner;
-    screen.bannerPosition = m_bannerPosition;
-    screen.bannerSize = m_bannerSize;
-    screen.page = m_page;
+    out.consentDialog = m_consentDialog;
+    out.privacyPolicyUrl = m_desc.privacyPolicyUrl;
+    out.banner = m_banner;
+    out.bannerPosition = m_bannerPosition;
+    out.bannerSize = m_bannerSize;
+    out.page = m_page;
+    out.secondsLeft = 0.0;
+    out.closeButton = false;
+    out.rewardEarned = false;
     if (m_page == AdPage::Interstitial) {
-        screen.secondsLeft = std::max(0.0, m_desc.interstitialCloseDelay - PageSeconds());
-        screen.closeButton = screen.secondsLeft <= 0.0;
+        out.secondsLeft = std::max(0.0, m_desc.interstitialCloseDelay - PageSeconds());
+        out.closeButton = out.secondsLeft <= 0.0;
     } else if (m_page == AdPage::RewardedVideo) {
-        screen.rewardEarned = m_rewardEarned;
-        screen.secondsLeft = m_rewardEarned ? 0.0 : std::max(0.0, m_desc.rewardedSeconds - PageSeconds());
-        screen.closeButton = true; // closing before the end forfeits the reward
+        out.rewardEarned = m_rewardEarned;
+        out.secondsLeft = m_rewardEarned ? 0.0 : std::max(0.0, m_desc.rewardedSeconds - PageSeconds());
+        out.closeButton = true; // closing before the end forfeits the reward
     }
-    return screen;
 }
 
 } // namespace Platform::Ads

@@ -64,7 +64,7 @@ public:
     void ShowRewardedVideo(const std::string& unit) override;
 
     // AdSurface.
-    AdScreen Screen() const override;
+    void ReadScreen(AdScreen& out) const override;
     void AnswerConsent(bool agree) override;
     void DismissConsent() override;
     void PressClose() override;
