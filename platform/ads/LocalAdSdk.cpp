@@ -252,8 +252,12 @@ void LocalAdSdk::ShowInterstitial(const std::string& unit) {
 void LocalAdSdk::ShowRewardedVideo(const std::string& unit) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_page != AdPage::None || m_loadedVideos.erase(unit) == 0) {
+        // A video that cannot play closes at once without reward, so whoever waits for it is freed.
         const std::string error = m_page != AdPage::None ? "another ad is showing" : "not loaded";
-        Answer(0.0, [unit, error](AdSdkListener& l) { l.OnRewardedFailed(unit, error); });
+        Answer(0.0, [unit, error](AdSdkListener& l) {
+            l.OnRewardedFailed(unit, error);
+            l.OnRewardedClosed(unit);
+        });
         return;
     }
     m_page = AdPage::RewardedVideo;

@@ -183,6 +183,7 @@ TEST_F(LocalAdSdkThreadSafe, InterstitialClosesOnlyOnceItsCloseButtonShows) {
 
 TEST_F(LocalAdSdkThreadSafe, VideoRewardsOnlyWhenWatchedToTheEnd) {
     StartReady(0.0, 60.0);
+    sdk->ShowRewardedVideo(kUnit); // none loaded: fails and closes, so a waiting button is freed
     sdk->RequestRewardedVideo(kUnit);
     sdk->WaitIdle();
     sdk->ShowRewardedVideo(kUnit);
@@ -202,7 +203,8 @@ TEST_F(LocalAdSdkThreadSafe, VideoRewardsOnlyWhenWatchedToTheEnd) {
     sdk->PressClose();
     sdk->WaitIdle();
     EXPECT_EQ(recorder.Lines(),
-              (std::vector<std::string>{"consent AGREED", "video loaded", "video closed", "consent AGREED",
+              (std::vector<std::string>{"consent AGREED", "video failed not loaded", "video closed", "video loaded",
+                                        "video closed", "consent AGREED",
                                         "video loaded", "video earned", "video closed"}));
 }
 
