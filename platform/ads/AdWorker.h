@@ -24,8 +24,6 @@ public:
     // Waits until no task is running and none is due now (tasks due later are left waiting).
     // Not from the worker itself.
     void WaitIdle();
-    // True on the worker thread.
-    bool isWorkerThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
 
 private:
     using Clock = std::chrono::steady_clock;
