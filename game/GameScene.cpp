@@ -1,6 +1,7 @@
 #include "game/GameScene.h"
 
 #include "game/Bullet.h"
+#include "game/GameCloud.h"
 #include "game/PlayManager.h"
 #include "game/Player.h"
 #include "game/RunPause.h"
@@ -145,6 +146,9 @@ GameSceneObjects GameScene::Build(const GameSceneDesc& desc) {
         built.timeManager = timeManager;
         built.runPause = timeObject->AddComponent<RunPause>();
     }
+
+    if (desc.cloud)
+        built.cloudManager = GameCloud::Build(desc.servicesUrl);
 
     if (desc.uiEventManager)
         built.uiEvents =

@@ -18,6 +18,7 @@ class Transform;
 } // namespace Engine
 
 namespace Tolvan {
+class CloudManager;
 class TimeManager;
 class UIEventManager;
 } // namespace Tolvan
@@ -40,6 +41,7 @@ struct GameSceneObjects {
     Engine::Ref<Tolvan::UIEventManager> uiEvents;  // none when the desc leaves it out
     Engine::Ref<Tolvan::TimeManager> timeManager;  // pause count and the server clock
     Engine::Ref<RunPause> runPause;                // holds a run while the player is away
+    Engine::Ref<Tolvan::CloudManager> cloudManager; // the cloud save; none when the desc leaves it out
 };
 
 // Definition record of the game scene, with the game's defaults. World units and seconds.
@@ -72,6 +74,9 @@ struct GameSceneDesc {
     // Whether to add the time manager and the run pause. The simulator leaves them out: its runs
     // are not the player's foreground time, which the time manager keeps in the preferences.
     bool timeManager = true;
+    // Whether to add the cloud save with the best record (GameCloud). The simulator leaves it
+    // out: its runs are not the player's.
+    bool cloud = true;
     // Base address of the back end (`zibber serve`), e.g. "http://127.0.0.1:8787"; the time
     // manager asks its two time endpoints there. Empty: no server, the device clock is used.
     std::string servicesUrl;

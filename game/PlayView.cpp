@@ -3,11 +3,14 @@
 #include "game/GameTexts.h"
 #include "game/RunPause.h"
 #include "game/SpawnManager.h"
+#include "game/UserManager.h"
 
 #include "framework/ads/AdOverlay.h"
 #include "framework/diagnostics/DebugEmpty.h"
 #include "framework/time/DurationText.h"
 #include "framework/ui/LocalizedTimeFormat.h"
+#include "framework/ui/UIPopupOk.h"
+#include "framework/ui/UIPopupYesNo.h"
 
 #include "engine/core/Time.h"
 #include "engine/device/Application.h"
@@ -140,10 +143,10 @@ void PlayView::OnTimelineEnd() {
 }
 
 void PlayView::Update() {
-    // Before and after the start controls: a run may have ended in the physics step, and the
-    // controls may start one.
     // An ad's consent question or full-screen page takes the screen and the start keys.
     const bool covered = Tolvan::AdOverlay::coversScreen();
+    // Before and after the start controls: a run may have ended in the physics step, and the
+    // controls may start one.
     NoteStatus(PlayManager::playStatus().value());
     if (!covered)
         HandleStartControls(m_lastStatus);
@@ -155,6 +158,11 @@ void PlayView::Update() {
 }
 
 void PlayView::DrawLabels() const {
+    // The texts draw after every canvas, so they give way while a message box is open over them.
+    for (const Tolvan::UIPopupBase* box : {static_cast<const Tolvan::UIPopupBase*>(Tolvan::UIPopupOk::instance()),
+                                           static_cast<const Tolvan::UIPopupBase*>(Tolvan::UIPopupYesNo::instance())})
+        if (box != nullptr && box->isOpend())
+            return;
     const Engine::Rect safe = Engine::Screen::safeArea();
     const std::string font = GameTexts::Font(); // a short tag: no allocation
     for (const PlayLabel& label : labels()) {
@@ -231,7 +239,7 @@ std::string& PlayView::AddLabel(Engine::Vector2 anchor, float height, Engine::Co
 void PlayView::BuildLabels(PLAY_STATUS status) {
     // The lobby's and the result's texts change only with the screen, the run and the language:
     // looking them up again every frame would allocate.
-    const LabelInputs inputs{status, m_fLastRecord, m_bTableEnded};
+    const LabelInputs inputs{status, m_fLastRecord, m_bTableEnded, UserManager::bestRecord().Value()};
     if (status != PLAY_STATUS::PLAYING && !m_bTextsDirty && inputs == m_builtFor)
         return;
     if (m_bTextsDirty) { // a paused run shows these every frame: looked up once per language
@@ -258,8 +266,10 @@ void PlayView::BuildLabels(PLAY_STATUS status) {
             GameTexts::Text(m_bTableEnded ? "TXT_LEVEL_END" : "TXT_HIT");
         AddLabel({0.5f, 0.72f}, 0.06f, kTimeColor) =
             Tolvan::FormatIndexed(GameTexts::Text("TXT_RESULT_TIME"), FormatRecord(m_fLastRecord, *m_pRecordFormat));
-        AddLabel({0.5f, 0.66f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_AGAIN");
-        AddLabel({0.5f, 0.62f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_LOBBY");
+        AddLabel({0.5f, 0.67f}, 0.04f, kTimeColor) =
+            Tolvan::FormatIndexed(GameTexts::Text("TXT_BEST_TIME"), FormatRecord(inputs.best, *m_pRecordFormat));
+        AddLabel({0.5f, 0.62f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_AGAIN");
+        AddLabel({0.5f, 0.58f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_LOBBY");
         break;
     case PLAY_STATUS::NONE:
     case PLAY_STATUS::FINISHED:
@@ -267,6 +277,9 @@ void PlayView::BuildLabels(PLAY_STATUS status) {
         if (status == PLAY_STATUS::FINISHED)
             AddLabel({0.5f, 0.71f}, 0.04f, kTimeColor) =
                 Tolvan::FormatIndexed(GameTexts::Text("TXT_LAST_RUN"), FormatRecord(m_fLastRecord, *m_pRecordFormat));
+        if (inputs.best > 0.0f) // a best time kept from earlier games, under the last run's
+            AddLabel({0.5f, status == PLAY_STATUS::FINISHED ? 0.675f : 0.71f}, 0.035f, kTimeColor) =
+                Tolvan::FormatIndexed(GameTexts::Text("TXT_BEST_TIME"), FormatRecord(inputs.best, *m_pRecordFormat));
         AddLabel({0.5f, 0.64f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_START");
         AddLabel({0.5f, 0.60f}, 0.032f, kPromptColor) = GameTexts::Text("TXT_PROMPT_STEER");
         break;

@@ -3,8 +3,9 @@
 // keyboard steering (arrow keys and WASD hold the same directions as the on-screen arrow
 // buttons), a start control (Space, Enter, or a click or touch that no UI control takes),
 // Escape to leave the result or quit from the lobby, and the texts of the screens (the running
-// time, the prompt, how the run ended and its time). The view only asks the play manager and the hero
-// through their static requests; it keeps no reference to either. The texts are kept as data
+// time, the prompt, how the run ended, its time and the best time). The view only asks the play
+// manager, the hero and the user manager through their static requests; it keeps no reference to
+// any of them. The texts are kept as data
 // (labels()), which a headless test reads, and queued as the UI's immediate labels, which a
 // window draws. They are rebuilt every frame into storage kept from earlier frames, so a steady
 // frame allocates nothing. Main thread only.
@@ -91,6 +92,7 @@ private:
         PLAY_STATUS status = PLAY_STATUS::NONE;
         float record = 0.0f;
         bool tableEnded = false;
+        float best = 0.0f; // the best record, seconds
         bool operator==(const LabelInputs&) const = default;
     };
     LabelInputs m_builtFor;

@@ -121,6 +121,7 @@ Simulation::RunResult Simulation::PlayOne(const Options& options, int index, std
     GameSceneDesc desc;
     desc.heroInvincible = options.invincible;
     desc.timeManager = false;
+    desc.cloud = false;
     GameScene::Register(desc);
     Engine::SceneManager::LoadScene(GameScene::BUILD_INDEX);
     // After the scene: the spawner's creation step loads the resources' bullet table. Fresh

@@ -1,16 +1,43 @@
 #include "game/WindowScene.h"
 
+#include "game/CloudKeys.h"
 #include "game/ControllerPanels.h"
 #include "game/GameTexts.h"
 #include "game/NSoundManager.h"
 #include "game/PlayCamera.h"
 
 #include "framework/ui/UIEventManager.h"
+#include "framework/ui/UIMessageBoxBuilder.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Zibber {
+
+namespace {
+
+// The OK and yes/no message boxes over everything else, for the cloud save's backup and restore
+// (reached with CloudKeys until the options popup offers them).
+void BuildMessageBoxes() {
+    if (Engine::UI::EventSystem::current() == nullptr)
+        Engine::SceneObject::Create("EventSystem")->AddComponent<Engine::UI::EventSystem>();
+    Engine::SceneObject* object = Engine::UI::CreateUIObject("PopupCanvas");
+    auto* scaler = object->AddComponent<Engine::UI::CanvasScaler>();
+    scaler->uiScaleMode(Engine::UI::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    scaler->referenceResolution({720.0f, 1280.0f});
+    scaler->matchWidthOrHeight(0.5f);
+    auto* canvas = object->AddComponent<Engine::UI::Canvas>();
+    canvas->sortingOrder(100);
+    Tolvan::UIMessageBoxBuilder::BuildOk(object->transform());
+    Tolvan::UIMessageBoxBuilder::BuildYesNo(object->transform());
+    Engine::SceneObject::Create("CloudKeys")->AddComponent<CloudKeys>();
+}
+
+} // namespace
 
 GameSceneDesc WindowScene::Desc(const WindowSceneDesc& desc) {
     GameSceneDesc scene;
@@ -43,6 +70,8 @@ Engine::Ref<PlayView> WindowScene::Decorate(const GameSceneObjects& built, const
         ControllerPanels::BuildOverlay();
     if (desc.sound)
         NSoundManager::Create();
+    if (desc.messageBoxes)
+        BuildMessageBoxes();
     if (desc.ads)
         GameAds::Build(desc.adsDesc);
     return Engine::SceneObject::Create("PlayView")->AddComponent<PlayView>();

@@ -20,6 +20,8 @@ struct WindowSceneDesc {
     bool controllerPanels = true; // show the on-screen controllers (arrow buttons, pad, tilt)
     bool sound = true;            // build the game's sound manager over the sound bank (build the
                                   // bank first: GameSounds::Build)
+    bool messageBoxes = true;     // the OK and yes/no boxes of the cloud save's backup and restore,
+                                  // with their keys (CloudKeys)
     std::string servicesUrl;      // the back end's base address (GameSceneDesc::servicesUrl)
     bool ads = false;             // the ad manager over the local ad SDK (GameAds), as set below
     GameAdsDesc adsDesc;

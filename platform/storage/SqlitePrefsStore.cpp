@@ -10,6 +10,7 @@
 // moved aside and a fresh file starts with every value read from it.
 
 #include "platform/storage/PrefsStore.h"
+#include "platform/storage/DatabaseAside.h"
 
 #include <sqlite3.h>
 
@@ -135,71 +136,6 @@ std::string SnapshotUri(const std::filesystem::path& path) {
 bool IsCantOpenCode(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_AUTH;
-}
-
-// "20261223T065900Z": the moment a file was moved aside, in UTC.
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32] = {};
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
-    return text;
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
-    std::filesystem::path result = path;
-    result += std::string(suffix);
-    return result;
-}
-
-// Writes `message` to standard error as exactly one line: SQLite's integrity report runs over
-// several lines and a path may hold a line break, so control characters become spaces.
-void SayOneLine(std::string message) {
-    for (char& c : message)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-            c = ' ';
-    message.push_back('\n');
-    std::fputs(message.c_str(), stderr);
-}
-
-// SQLite's companion files belong to the main file: a log left behind would be thrown away when
-// the fresh database starts (or replayed into it), so they move with it and are kept.
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-
-bool IsFree(const std::filesystem::path& path) {
-    std::error_code ignored; // a missing file is reported as an error as well as by its type
-    return std::filesystem::symlink_status(path, ignored).type() == std::filesystem::file_type::not_found;
-}
-
-// Renames `path` and its companions to "<path>.corrupt-<stamp>[-n]", never over an existing file.
-// Answers the new main path, or empty (with `error`) when anything could not be moved.
-std::filesystem::path MoveAside(const std::filesystem::path& path, std::string& error) {
-    const std::string base = ".corrupt-" + UtcStamp();
-    std::filesystem::path target = WithSuffix(path, base);
-    for (int attempt = 2; !IsFree(target) && attempt <= 100; ++attempt)
-        target = WithSuffix(path, base + "-" + std::to_string(attempt));
-    if (!IsFree(target)) {
-        error = "no free name beside it";
-        return {};
-    }
-    std::error_code code;
-    std::filesystem::rename(path, target, code);
-    if (code) {
-        error = code.message();
-        return {};
-    }
-    for (const char* companion : kCompanions) {
-        const std::filesystem::path from = WithSuffix(path, companion);
-        if (IsFree(from))
-            continue;
-        std::filesystem::rename(from, WithSuffix(target, companion), code);
-        if (code) {
-            error = "moved to " + target.string() + " but not its " + companion + " file: " + code.message();
-            return {};
-        }
-    }
-    return target;
 }
 
 } // namespace
@@ -499,7 +435,7 @@ PrefsStore::PrefsStore(std::filesystem::path path) : m_path(std::move(path)) {
         database->Close(true);
         m_entries.clear();
         std::string moveError;
-        m_movedAsidePath = MoveAside(m_path, moveError);
+        m_movedAsidePath = MoveDatabaseAside(m_path, moveError);
         if (m_movedAsidePath.empty()) {
             SayOneLine("Preferences: " + m_path.string() + " is unreadable (" + reason +
                        ") and could not be moved aside (" + moveError +
@@ -525,7 +461,7 @@ bool PrefsStore::StartAfresh(const std::string& why) {
     m_database->Close(true);
     m_database.reset();
     std::string moveError;
-    const std::filesystem::path aside = MoveAside(m_path, moveError);
+    const std::filesystem::path aside = MoveDatabaseAside(m_path, moveError);
     if (aside.empty()) {
         SayOneLine("Preferences: " + m_path.string() + " " + why + reason + " and could not be moved aside (" +
                    moveError + "); changes last until the game closes");

@@ -29,6 +29,7 @@ protected:
         Zibber::WindowSceneDesc window;
         window.controllerPanels = false;
         window.sound = false;
+        window.messageBoxes = false; // the test brings its own box
         Zibber::GameSceneDesc desc = Zibber::WindowScene::Desc(window);
         desc.heroInvincible = true; // the run lasts while the test looks
         Zibber::GameScene::Build(desc);
