@@ -6,10 +6,14 @@
 #include "game/PlayManager.h"
 #include "game/RewardVideoPanel.h"
 
+#include "framework/cloud/FakeGameServices.h"
 #include "support/WorldFixture.h"
+
+#include "framework/cloud/CloudValue.h"
 
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +46,23 @@ namespace {
 
 using Zibber::PlayManager;
 
-// The lobby's offer shows once a video is ready, plays it, and counts a reward watched to the end;
-// during a run it is away.
-class GameAdsOfferTest : public TestSupport::WorldFixture {};
+// The lobby's offer shows once a video is ready, with today's videos, plays it, and a reward
+// watched to the end takes one of today's; during a run it is away.
+class GameAdsOfferTest : public TestSupport::WorldFixture {
+protected:
+    // The cloud values set up, as the game's cloud manager does before the first frame.
+    void SetUp() override {
+        WorldFixture::SetUp();
+        Tolvan::CloudValue::SetGameServices(&services);
+        Tolvan::CloudValue::ReqInitialize();
+    }
+    void TearDown() override {
+        WorldFixture::TearDown();
+        Tolvan::CloudValue::SetGameServices(nullptr);
+    }
+
+    CloudTest::FakeGameServices services;
+};
 
 TEST_F(GameAdsOfferTest, TheLobbyOfferShowsWithAReadyVideoAndCountsItsReward) {
     Zibber::GameAdsDesc desc;
@@ -61,8 +79,9 @@ TEST_F(GameAdsOfferTest, TheLobbyOfferShowsWithAReadyVideoAndCountsItsReward) {
     Engine::Runtime::Step();
     Zibber::RewardVideoPanel* panel = Engine::FindObjectOfType<Zibber::RewardVideoPanel>();
     ASSERT_NE(panel, nullptr);
-    Tolvan::UIButtonRV* rv = panel->m_button.Get();
+    Tolvan::UIButtonRvDailyCount* rv = panel->m_button.Get();
     ASSERT_TRUE(rv->m_uiHandle.m_objButton.Get()->activeSelf()) << "a video is ready";
+    EXPECT_EQ(rv->m_txtRemainCount.Get()->text(), "3/3 today");
 
     rv->m_uiHandle.m_btnReward.Get()->onClick().Invoke();
     sdk->WaitIdle();
@@ -71,6 +90,8 @@ TEST_F(GameAdsOfferTest, TheLobbyOfferShowsWithAReadyVideoAndCountsItsReward) {
     sdk->WaitIdle();
     Engine::Runtime::Step();
     EXPECT_EQ(panel->rewards(), 1);
+    EXPECT_EQ(panel->dailyCount().value(), Zibber::RewardVideoPanel::DAILY_VIDEOS - 1);
+    EXPECT_EQ(rv->m_txtRemainCount.Get()->text(), "2/3 today");
 
     PlayManager::ReqStartPlay();
     Engine::Runtime::Step();
