@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -42,11 +43,15 @@ protected:
     static std::string Count(UIButtonRvDailyCount* rv) { return rv->m_txtRemainCount.Get()->text(); }
     static bool InCount(UIButtonRvDailyCount* rv) { return rv->m_objInCount.Get()->activeSelf(); }
     static bool NoCount(UIButtonRvDailyCount* rv) { return rv->m_objNoCount.Get()->activeSelf(); }
+
+    // The counter outlives the button, which the teardown destroys.
+    std::unique_ptr<CloudDailyObEncInt> m_daily;
 };
 
 TEST_F(DailyCountButtonTest, ShowsTheUsesLeftOutOfTheDailyMaximumAndTheTimeToTheReset) {
-    CloudDailyObEncInt daily("CLOUD_TEST_DAILY", Tolvan::CloudPersistence::LATEST, 5, 5,
-                             Tolvan::EventEx::Check<DateTime>(&Evening), 0.0f);
+    m_daily = std::make_unique<CloudDailyObEncInt>("CLOUD_TEST_DAILY", Tolvan::CloudPersistence::LATEST, 5, 5,
+                                                   Tolvan::EventEx::Check<DateTime>(&Evening), 0.0f);
+    CloudDailyObEncInt& daily = *m_daily;
     CloudValue::ReqInitialize();
     CloudValue::ReqPullLocal();
     daily.Update(); // never changed: back to its default, stamped now
