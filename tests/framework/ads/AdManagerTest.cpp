@@ -1,4 +1,5 @@
 #include "AdsFixture.h"
+#include "ScriptedAdSdk.h"
 
 #include "framework/ads/AdAnalytics.h"
 #include "framework/events/EventEx.h"
@@ -104,6 +105,9 @@ TEST_F(AdManagerThreadSafe, DismissedConsentStillSetsUpTheAds) {
 }
 
 TEST_F(AdManagerThreadSafe, SdkEventsReachHandlersOnlyFromTheFrameStepOnTheMainThread) {
+    // An SDK whose answers come when the test gives them, each from a thread of its own.
+    auto scripted = std::make_shared<AdsTest::ScriptedAdSdk>();
+    AdManager::SetSdk(scripted);
     const std::thread::id main = std::this_thread::get_id();
     std::vector<std::string> heard;
     bool offThread = false;
@@ -114,14 +118,16 @@ TEST_F(AdManagerThreadSafe, SdkEventsReachHandlersOnlyFromTheFrameStepOnTheMainT
         });
     };
     AdManager::onInitialized().Add(note("initialized"));
+    AdManager::onInterstitialClicked().Add(note("clicked"));
     Tolvan::AdManager::IS_FORCED_SET = true;
     MakeManager();
-    Engine::Runtime::Step(); // start-up: the plug-in answers on its own thread
-    sdk->WaitIdle();
+    Engine::Runtime::Step(); // start-up
+    scripted->Fire([](Platform::Ads::AdSdkListener& l) { l.OnConsentCompleted("AGREED"); });
+    scripted->Fire([](Platform::Ads::AdSdkListener& l) { l.OnInterstitialClicked(AdsTest::kInterstitialUnit); });
     EXPECT_TRUE(AdManager::isInitialized()) << "the flag is set by the SDK's answer";
     EXPECT_TRUE(heard.empty()) << "handlers wait for the frame step";
     Engine::Runtime::Step();
-    EXPECT_EQ(heard, std::vector<std::string>{"initialized"});
+    EXPECT_EQ(heard, (std::vector<std::string>{"initialized", "clicked"}));
     EXPECT_FALSE(offThread);
 }
 
