@@ -133,6 +133,8 @@ Engine::Ref<PlayView> WindowScene::Decorate(const GameSceneObjects& built, const
     AddDeviceServices(desc);
     if (desc.messageBoxes)
         BuildMessageBoxes();
+    if (desc.ads)
+        GameAds::Build(desc.adsDesc);
     return Engine::SceneObject::Create("PlayView")->AddComponent<PlayView>();
 }
 
