@@ -20,6 +20,7 @@
 #include "framework/ui/UIEventManager.h"
 #include "framework/ui/UIMessageBoxBuilder.h"
 #include "framework/ui/UIOptionBase.h"
+#include "framework/ui/UISettingsPopupBuilder.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -32,10 +33,20 @@ namespace {
 
 // The OK and yes/no message boxes over everything else: the lobby's quit question, and the cloud
 // save's backup and restore (reached with CloudKeys until the options popup offers them).
+void OpenOptions() {
+    if (Tolvan::UIOptionBase* options = Tolvan::UIOptionBase::instance())
+        options->Open();
+}
+
 void BuildMessageBoxes() {
     Engine::UI::Canvas* canvas = ScreenCanvas::Create("PopupCanvas", 100);
+    // The settings first, so a message box they open (backup, restore) shows over them.
+    Tolvan::UISettingsPopupBuilder::BuildOptions(canvas->transform());
+    Tolvan::UISettingsPopupBuilder::BuildLanguage(canvas->transform());
+    Tolvan::UISettingsPopupBuilder::BuildPause(canvas->transform());
     Tolvan::UIMessageBoxBuilder::BuildOk(canvas->transform());
     Tolvan::UIMessageBoxBuilder::BuildYesNo(canvas->transform());
+    PlayScreens::onOpenOptions().Add(&OpenOptions);
     Engine::SceneObject::Create("CloudKeys")->AddComponent<CloudKeys>();
 }
 
