@@ -52,8 +52,9 @@ RewardVideoPanel* RewardVideoPanel::Build() {
 
     // Offer (shown in the lobby) > Face (shown while a video is ready) > the in-count look (a
     // button with the videos left) or the no-count look (the time to tomorrow's videos).
+    // The upper left corner: the lobby's options button has the right one.
     Engine::SceneObject* offer = Engine::UI::CreateUIObject("Offer", root->transform());
-    Tolvan::RectLayout::Place(offer->GetComponent<Engine::UI::RectTransform>(), {1.0f, 1.0f}, {-70.0f, -40.0f},
+    Tolvan::RectLayout::Place(offer->GetComponent<Engine::UI::RectTransform>(), {0.0f, 1.0f}, {70.0f, -40.0f},
                               {124.0f, 56.0f});
     Engine::SceneObject* face = Engine::UI::CreateUIObject("Face", offer->transform());
     Tolvan::RectLayout::Stretch(face->GetComponent<Engine::UI::RectTransform>());

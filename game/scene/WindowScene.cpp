@@ -17,6 +17,7 @@
 #include "framework/diagnostics/device/NetworkStatus.h"
 #include "framework/online/AnalyticsHook.h"
 #include "framework/online/FirebaseManager.h"
+#include "framework/online/OnlinePanelsBuilder.h"
 #include "framework/ui/UIEventManager.h"
 #include "framework/ui/UIMessageBoxBuilder.h"
 #include "framework/ui/UIOptionBase.h"
@@ -44,6 +45,13 @@ void BuildMessageBoxes() {
     Tolvan::UISettingsPopupBuilder::BuildOptions(canvas->transform());
     Tolvan::UISettingsPopupBuilder::BuildLanguage(canvas->transform());
     Tolvan::UISettingsPopupBuilder::BuildPause(canvas->transform());
+    // The online panels: the leaderboard view over the game services, the share notice, and the
+    // cross promotion, which shows itself when a list address is set.
+    Tolvan::UILeaderboardView::services(Tolvan::CloudManager::sharedGameServices());
+    Tolvan::OnlinePanelsBuilder::BuildLeaderboard(canvas->transform());
+    Tolvan::OnlinePanelsBuilder::BuildShareNotice(canvas->transform());
+    if (!Tolvan::CrossPromotion::CONFIG_URL().empty())
+        Tolvan::OnlinePanelsBuilder::BuildCrossPromotion(canvas->transform());
     Tolvan::UIMessageBoxBuilder::BuildOk(canvas->transform());
     Tolvan::UIMessageBoxBuilder::BuildYesNo(canvas->transform());
     PlayScreens::onOpenOptions().Add(&OpenOptions);
