@@ -1,4 +1,5 @@
 #include "app/PlayWindow.h"
+#include "app/AdSettings.h"
 #include "app/ServicesSetting.h"
 
 #include "app/IdlePacing.h"
@@ -113,6 +114,11 @@ int RunPlay(const PlayOptions& options) {
     scene.showFrameRate = options.showFrameRate;
     // Without a back end there is no list, and cross promotion shows nothing.
     Tolvan::CrossPromotion::CONFIG_URL(scene.servicesUrl.empty() ? "" : scene.servicesUrl + "/cross/games.json");
+    scene.ads = options.ads;
+    if (options.ads) {
+        scene.adsDesc = AdsFromSettings(scene.adsDesc);
+        scene.adsDesc.sdk.consentFile = Engine::Application::persistentDataPath() / "ad_consent.txt";
+    }
     WindowScene::Register(scene);
     Engine::SceneManager::LoadScene(GameScene::BUILD_INDEX);
 

@@ -35,6 +35,9 @@ struct PlayOptions {
     std::string services;
     // Draw the frames per second in the upper left corner.
     bool showFrameRate = false;
+    // The local ad SDK's consent question, banner and interstitials (ad units from the settings
+    // file); off, no ads at all.
+    bool ads = true;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 

@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
         ->check(Zibber::App::WholeNumber(1, kMaxPoints));
     app.add_option("--height", options.height, "Window height in screen points")
         ->check(Zibber::App::WholeNumber(1, kMaxPoints));
+    bool noAds = false;
+    app.add_flag("--no-ads", noAds, "Play without ads: no consent question, banner or interstitials");
     app.add_option("--services", options.services,
                    "Base address of the back end (zibber serve), e.g. http://127.0.0.1:8787");
     bool debugLog = false;
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.screenshot = screenshot;
+    options.ads = !noAds;
     for (std::size_t i = 0; i < insets.size() && i < options.safeInsets.size(); ++i)
         options.safeInsets[i] = insets[i];
     if (seedOption->count() > 0)

@@ -84,6 +84,7 @@ void CloudManager::SetGameServices(std::shared_ptr<Platform::GameServices> servi
 }
 
 Platform::GameServices* CloudManager::gameServices() { return State().services.get(); }
+std::shared_ptr<Platform::GameServices> CloudManager::sharedGameServices() { return State().services; }
 const CloudManagerTexts& CloudManager::texts() { return State().texts; }
 std::function<std::optional<bool>()>& CloudManager::networkReachable() { return State().networkReachable; }
 std::function<void(const std::string&, const std::string&)>& CloudManager::setUserProperty() {

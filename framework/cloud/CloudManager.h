@@ -74,6 +74,8 @@ public:
     // test reset). Set before the manager's first frame.
     static void SetGameServices(std::shared_ptr<Platform::GameServices> services);
     static Platform::GameServices* gameServices();
+    // The same, shared with views that keep it (a leaderboard view holds it weakly).
+    static std::shared_ptr<Platform::GameServices> sharedGameServices();
     // The texts, naming the service set (or a plain "cloud" without one).
     static const CloudManagerTexts& texts();
 

@@ -17,9 +17,11 @@
 #include "framework/diagnostics/device/NetworkStatus.h"
 #include "framework/online/AnalyticsHook.h"
 #include "framework/online/FirebaseManager.h"
+#include "framework/online/OnlinePanelsBuilder.h"
 #include "framework/ui/UIEventManager.h"
 #include "framework/ui/UIMessageBoxBuilder.h"
 #include "framework/ui/UIOptionBase.h"
+#include "framework/ui/UISettingsPopupBuilder.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -32,10 +34,27 @@ namespace {
 
 // The OK and yes/no message boxes over everything else: the lobby's quit question, and the cloud
 // save's backup and restore (reached with CloudKeys until the options popup offers them).
+void OpenOptions() {
+    if (Tolvan::UIOptionBase* options = Tolvan::UIOptionBase::instance())
+        options->Open();
+}
+
 void BuildMessageBoxes() {
     Engine::UI::Canvas* canvas = ScreenCanvas::Create("PopupCanvas", 100);
+    // The settings first, so a message box they open (backup, restore) shows over them.
+    Tolvan::UISettingsPopupBuilder::BuildOptions(canvas->transform());
+    Tolvan::UISettingsPopupBuilder::BuildLanguage(canvas->transform());
+    Tolvan::UISettingsPopupBuilder::BuildPause(canvas->transform());
+    // The online panels: the leaderboard view over the game services, the share notice, and the
+    // cross promotion, which shows itself when a list address is set.
+    Tolvan::UILeaderboardView::services(Tolvan::CloudManager::sharedGameServices());
+    Tolvan::OnlinePanelsBuilder::BuildLeaderboard(canvas->transform());
+    Tolvan::OnlinePanelsBuilder::BuildShareNotice(canvas->transform());
+    if (!Tolvan::CrossPromotion::CONFIG_URL().empty())
+        Tolvan::OnlinePanelsBuilder::BuildCrossPromotion(canvas->transform());
     Tolvan::UIMessageBoxBuilder::BuildOk(canvas->transform());
     Tolvan::UIMessageBoxBuilder::BuildYesNo(canvas->transform());
+    PlayScreens::onOpenOptions().Add(&OpenOptions);
     Engine::SceneObject::Create("CloudKeys")->AddComponent<CloudKeys>();
 }
 
@@ -133,6 +152,8 @@ Engine::Ref<PlayView> WindowScene::Decorate(const GameSceneObjects& built, const
     AddDeviceServices(desc);
     if (desc.messageBoxes)
         BuildMessageBoxes();
+    if (desc.ads)
+        GameAds::Build(desc.adsDesc);
     return Engine::SceneObject::Create("PlayView")->AddComponent<PlayView>();
 }
 

@@ -4,6 +4,7 @@
 // panels and the window's view (keyboard steering, start control, screen texts). Main thread
 // only.
 
+#include "game/ads/GameAds.h"
 #include "game/scene/GameScene.h"
 #include "game/screens/PlayView.h"
 
@@ -24,6 +25,8 @@ struct WindowSceneDesc {
     std::string servicesUrl;      // the back end's base address (GameSceneDesc::servicesUrl)
     bool onlineServices = true;   // analytics with the game's funnel, and the network status
     bool showFrameRate = false;   // draw the frames per second in the upper left corner
+    bool ads = false;             // the ad manager over the local ad SDK (GameAds), as set below
+    GameAdsDesc adsDesc;
 };
 
 class WindowScene {

@@ -6,6 +6,7 @@
 #include "game/screens/UIButtonStartPlay.h"
 #include "game/screens/UIScreenRotateActivator.h"
 
+#include "framework/online/UIButtonLeaderboard.h"
 #include "framework/behaviour/StaticReset.h"
 #include "framework/ui/RectLayout.h"
 #include "framework/ui/UIFocusObject.h"
@@ -168,6 +169,11 @@ void BuildLobby(Engine::Transform* parent, PlayScreens::Built& built) {
     built.startButton = start;
     Label("Hint", column, {0.5f, 0.46f}, {0.0f, -110.0f}, {560.0f, 50.0f}, Style::CAPTION, Style::TEXT_MUTED,
           "TXT_PROMPT_STEER");
+    // The game services' leaderboard (signing in first when needed).
+    Engine::UI::Button* leaderboard = MakeButton("Leaderboard", column, {0.5f, 0.46f}, {0.0f, -190.0f},
+                                                 {300.0f, 84.0f}, Style::SECONDARY, Style::TEXT,
+                                                 "TXT_LEADERBOARD_TITLE");
+    leaderboard->sceneObject()->AddComponent<Tolvan::UIButtonLeaderboard>();
     Engine::UI::Button* options =
         MakeButton("Options", safe, {1.0f, 1.0f}, {-120.0f, -70.0f}, {200.0f, 84.0f}, Style::SECONDARY,
                    Style::TEXT, "TXT_OPTIONS", [] { PlayScreens::onOpenOptions().Call(); });

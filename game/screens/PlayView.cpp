@@ -4,6 +4,7 @@
 #include "game/run/RunPause.h"
 #include "game/screens/ScreenStyle.h"
 
+#include "framework/ads/AdOverlay.h"
 #include "framework/ui/UIPopupOk.h"
 #include "framework/ui/UIPopupYesNo.h"
 
@@ -96,14 +97,18 @@ void PlayView::OnLanguage(Tolvan::StringLocalizer::LANGUAGE) {
 }
 
 void PlayView::Update() {
+    // An ad's consent question or full-screen page takes the screen and the start keys.
+    const bool covered = Tolvan::AdOverlay::coversScreen();
     // Before and after the start controls: a run may have ended in the physics step, and the
     // controls may start one.
     NoteStatus(PlayManager::playStatus().value());
-    HandleStartControls(m_lastStatus);
+    if (!covered)
+        HandleStartControls(m_lastStatus);
     NoteStatus(PlayManager::playStatus().value());
     UpdateSteering();
     BuildLabels(m_lastStatus);
-    DrawLabels();
+    if (!covered)
+        DrawLabels();
 }
 
 void PlayView::DrawLabels() const {

@@ -19,6 +19,7 @@
 #include "game/texts/GameTexts.h"
 
 #include "ControllerFixture.h"
+#include "framework/ui/UIOptionBase.h"
 #include "framework/ui/StringLocalizer.h"
 #include "framework/ui/UIEventManager.h"
 #include "framework/ui/UIMessageBoxBuilder.h"
@@ -287,6 +288,19 @@ TEST_F(PlayScreensTest, TheBackKeyAnswersTopmostFirst) {
 TEST_F(PlayScreensTest, TheOptionsButtonShowsOnlyWhenBound) {
     Engine::UI::Button* options = Screens().optionsButton.Get();
     ASSERT_NE(options, nullptr);
+    // The window binds its options popup: the button opens it.
+    Frames();
+    ASSERT_TRUE(options->sceneObject()->activeInHierarchy());
+    ASSERT_NE(Tolvan::UIOptionBase::instance(), nullptr);
+    EXPECT_FALSE(Tolvan::UIOptionBase::instance()->isOpend());
+    Click(options);
+    Frames();
+    EXPECT_TRUE(Tolvan::UIOptionBase::instance()->isOpend());
+    Tolvan::UIOptionBase::instance()->Close();
+    Frames(60);
+
+    // Nothing bound: no button.
+    Zibber::PlayScreens::onOpenOptions().DeleteAll();
     Frames();
     EXPECT_FALSE(options->sceneObject()->activeSelf());
     int opened = 0;

@@ -12,8 +12,10 @@
 #include "game/scene/WindowScene.h"
 
 #include "ControllerFixture.h"
+#include "framework/ads/AdOverlay.h"
 #include "framework/diagnostics/DebugEmpty.h"
 #include "framework/time/TimeFormat.h"
+#include "platform/ads/LocalAdSdk.h"
 #include "platform/culture/Culture.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Resources.h"
@@ -24,7 +26,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/DrawList.h"
-#include "engine/ui/ImmediateLabel.h"
 #include "engine/ui/RectTransform.h"
 #include "support/WorldFixture.h"
 
@@ -221,6 +222,26 @@ TEST_F(WindowSceneTest, TheLobbyTakesThePressesOverTheControls) {
     Engine::Resources::SetRoot(root);
     InputFeed::Reset();
     Engine::Screen::Reset();
+}
+
+// While the ad SDK's consent question covers the screen, the view queues no texts over it and a
+// start key starts nothing; once answered, the lobby is back.
+TEST_F(PlayViewTest, AnAdCoveringTheScreenKeepsTheStartKeysBack) {
+    Platform::Ads::LocalAdSdkDesc desc;
+    desc.testMode = true;
+    auto sdk = std::make_shared<Platform::Ads::LocalAdSdk>(desc);
+    Tolvan::AdOverlay::Create(sdk);
+    sdk->InitializeWithConsentDialog("0123456789abcdef0123456789abcdef", 0);
+    Frame();
+    Frame([] { Tap(KeyCode::Space); });
+    EXPECT_EQ(Status(), PLAY_STATUS::FINISHED);
+
+    sdk->AnswerConsent(true);
+    sdk->WaitIdle();
+    Frame(); // the overlay, made after the view, notes the answer after the view's step
+    Frame();
+    Frame([] { Tap(KeyCode::Space); });
+    EXPECT_EQ(Status(), PLAY_STATUS::PLAYING);
 }
 
 } // namespace

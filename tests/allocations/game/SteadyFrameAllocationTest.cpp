@@ -2,6 +2,7 @@
 // window's view with its labels, the controller panels, the silent sound bank): a steady frame
 // makes none, and neither does a frame in which the bullets in flight reach a new peak. This
 // program replaces operator new to count them, so it stands apart from the other game tests.
+#include "game/ads/GameAds.h"
 #include "game/bullets/Bullet.h"
 #include "game/tables/BulletSpawnData.h"
 #include "game/scene/GameScene.h"
@@ -10,6 +11,7 @@
 #include "game/bullets/SpawnManager.h"
 #include "game/scene/WindowScene.h"
 
+#include "framework/ads/AdManager.h"
 #include "framework/base/DateTime.h"
 #include "framework/persistence/PrefsValue.h"
 
@@ -82,6 +84,24 @@ TEST_F(SteadyFrameAllocationTest, TheLobbyAndTheResultScreensAllocateNothing) {
     PlayManager::ReqExitPlay();
     ASSERT_EQ(PlayManager::playStatus().value(), PLAY_STATUS::FINISHED);
     EXPECT_EQ(Frames(120), 0) << "the lobby after a run";
+}
+
+// The game's ads once set up over the local SDK in test mode (the overlay mirroring the banner
+// and the lobby's video offer, the manager's empty queue) add nothing to a frame.
+TEST_F(SteadyFrameAllocationTest, TheAdsAddNothingToAFrame) {
+    Tolvan::AdManager::IS_FORCED_SET = true;
+    Zibber::GameAdsDesc ads;
+    ads.sdk.testMode = true;
+    Zibber::GameAds::Build(ads);
+    auto* sdk = dynamic_cast<Platform::Ads::LocalAdSdk*>(Tolvan::AdManager::sdk());
+    ASSERT_NE(sdk, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        Engine::Runtime::Step();
+        sdk->WaitIdle();
+    }
+    ASSERT_TRUE(Tolvan::AdManager::isInitialized());
+    ASSERT_TRUE(sdk->Screen().banner);
+    EXPECT_EQ(Frames(120), 0) << "the lobby with a banner";
 }
 
 // Frames of a run of the shipped level through `seconds` of play, passing over those in which

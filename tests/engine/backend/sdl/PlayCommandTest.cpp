@@ -131,7 +131,8 @@ TEST_F(PlayCommandTest, CapturedRunShowsTheHeroAndTheTime) {
         SCOPED_TRACE(c.name);
         const fs::path png = m_dir / "frame.png";
         fs::remove(png);
-        std::vector<std::string> args{"--frames", "90", "--start", "--screenshot", png.string()};
+        // The game's own picture: no consent question over it.
+        std::vector<std::string> args{"--frames", "90", "--start", "--no-ads", "--screenshot", png.string()};
         if (c.headless)
             args.insert(args.begin(), "--headless");
         args.insert(args.end(), c.extra.begin(), c.extra.end());
