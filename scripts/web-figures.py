@@ -58,7 +58,7 @@ def bullets(served, count):
 
 def screenshot(served, path):
     with webpage.Browser(scale=1) as b:
-        b.open(served.url + "/?seed=7")
+        b.open(served.url + "/?ads=0&seed=7")
         b.wait_for("Module.zibberState() && Module.zibberState().frames > 2", what="the first frames")
         b.tap(195, 422)
         b.tap(195, 455)  # the lobby's Start button

@@ -6,7 +6,8 @@
 //   ?sim=SEED    no window: one seeded headless run with the dodging bot, as
 //                `zibber sim --seed SEED --runs 1 --bot dodge --json` plays it
 //   ?bullets=N   a run with an invincible hero and about N bullets kept in flight, stepped by 1/60 s
-//                a frame and timed per frame
+//                a frame and timed per frame (no ads)
+//   ?ads=0       the game without ads, as `zibber --no-ads`
 #include "app/web/WebPage.h"
 #include "app/IdlePacing.h"
 
@@ -35,6 +36,7 @@
 #include "engine/render/Texture2D.h"
 
 #include "framework/diagnostics/device/NetworkStatus.h"
+#include "framework/ads/AdManager.h"
 
 #include "platform/os/OsBridge.h"
 #include "platform/storage/DurableWrites.h"
@@ -128,6 +130,9 @@ void StartGame() {
         GameSounds::Build();
     WindowSceneDesc scene;
     scene.servicesUrl = options.servicesUrl;
+    // The ads, as the desktop window has them.
+    scene.ads = options.ads && options.bullets == 0; // a timed run measures the game alone
+    scene.adsDesc.sdk.consentFile = std::string(WebPage::kDataFolder) + "/ad_consent.txt";
     if (options.bullets > 0) {
         GameSceneDesc game = WindowScene::Desc(scene);
         game.heroInvincible = true;
@@ -253,6 +258,7 @@ EMSCRIPTEN_KEEPALIVE const char* zibber_web_state() {
     state["touches"] = Engine::Input::touchCount();
     state["network"] = static_cast<int>(Tolvan::NetworkStatus::ReadReachability());
     state["picturesFolder"] = Platform::OsBridge::PicturesFolder().string();
+    state["adsInitialized"] = Tolvan::AdManager::isInitialized();
     if (ControllerPanels* panels = Engine::FindObjectOfType<ControllerPanels>())
         if (Tolvan::UILocalizedText* hint = panels->built().tiltHintText.Get())
             state["tiltHint"] = hint->textID();

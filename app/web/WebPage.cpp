@@ -63,6 +63,7 @@ void ReadOptions() {
         g_options.simSeed = static_cast<std::uint32_t>(*sim);
     if (auto bullets = WholeNumber(Query("bullets"), 1, 100000))
         g_options.bullets = static_cast<int>(*bullets);
+    g_options.ads = Query("ads") != "0";
 }
 
 const PageOptions& Options() { return g_options; }

@@ -19,6 +19,7 @@ struct PageOptions {
     std::optional<std::int32_t> seed;     // ?seed=N: the engine's random source
     std::optional<std::uint32_t> simSeed; // ?sim=N: a headless seeded run instead of the game
     int bullets = 0;                      // ?bullets=N: a timed run with N bullets in flight
+    bool ads = true;                      // ?ads=0: no ads (no consent question, banner or interstitials)
 };
 
 // Reads the page once (call first in main); Options() answers it after.

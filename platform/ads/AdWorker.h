@@ -1,6 +1,8 @@
 #pragma once
 // The local ad SDK's own thread: runs posted tasks in the order they fall due (equal times in
-// the order posted). Destroying it drops the tasks not yet due and joins the thread.
+// the order posted). Destroying it drops the tasks not yet due and joins the thread. The page has
+// no threads: there the tasks run on the main thread from a timer of the browser's event loop
+// (AdWorker.web.cpp).
 
 #include <chrono>
 #include <condition_variable>
@@ -34,6 +36,11 @@ private:
     };
     void Run();
     bool HasDueTask(Clock::time_point now) const; // under m_lock
+    // The page's form, which has no thread: runs the tasks due now, and arms one timer of the
+    // browser's event loop for the earliest of the rest.
+    void RunDue();
+    void ArmTimer();
+    static void OnTimer(void* worker);
 
     std::mutex m_lock;
     std::condition_variable m_wake;
@@ -42,6 +49,7 @@ private:
     std::uint64_t m_nextOrder = 0;
     bool m_running = false; // a task is running now
     bool m_stop = false;
+    long m_timer = 0;       // the page's armed timer (its id); unused natively
     std::thread m_thread;   // last: starts once the rest is built
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ads/LocalAdSdk.h"
 
+#include "platform/storage/DurableWrites.h"
+
 #include <algorithm>
 #include <fstream>
 #include <utility>
@@ -109,8 +111,11 @@ void LocalAdSdk::WriteConsent(int state) const {
         return;
     std::error_code ignored;
     std::filesystem::create_directories(m_desc.consentFile.parent_path(), ignored);
-    std::ofstream out(m_desc.consentFile, std::ios::trunc);
-    out << state << '\n';
+    {
+        std::ofstream out(m_desc.consentFile, std::ios::trunc);
+        out << state << '\n';
+    }
+    DurableWrites::Flush(); // the page keeps the answer only once copied out of memory
 }
 
 void LocalAdSdk::LoadBannerPluginsForAdUnits(const std::vector<std::string>& units) {

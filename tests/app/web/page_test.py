@@ -15,8 +15,10 @@ import zlib
 
 ARGS = None
 SKIP = 77
-# The lobby's Start button on the 390 x 844 page.
+# The lobby's Start button and the consent question's Agree on the 390 x 844 page. The other
+# tests open the page without ads (?ads=0), so no question covers the lobby.
 START_BUTTON = (195, 455)
+AGREE_BUTTON = (116, 537)
 
 
 def png_colours(path):
@@ -92,7 +94,7 @@ class PageTest(unittest.TestCase):
         return browser.evaluate("JSON.stringify(Module.zibberPage)")
 
     def start(self, browser, query="", before_load=None):
-        browser.open(self.served.url + "/" + query, before_load)
+        browser.open(self.served.url + "/?ads=0" + query.replace("?", "&"), before_load)
         browser.wait_for("Module.zibberState() && Module.zibberState().frames > 2", what="the first frames")
         browser.tap(195, 422)  # "tap to start"
         browser.wait_for("Module.zibberPage.started", what="tap to start")
@@ -205,7 +207,7 @@ class PageTest(unittest.TestCase):
         b = self.browser()
         refuse = ("window.DeviceOrientationEvent = function() {};"
                   "DeviceOrientationEvent.requestPermission = () => Promise.resolve('denied');")
-        b.open(self.served.url + "/", refuse)
+        b.open(self.served.url + "/?ads=0", refuse)
         b.wait_for("Module.zibberState() && Module.zibberState().frames > 2", what="the first frames")
         b.evaluate("Module._zibber_web_choose_controller(2)")  # tilt chosen before
         b.tap(195, 422)
@@ -216,7 +218,7 @@ class PageTest(unittest.TestCase):
     def test_refused_storage_is_said_once_and_play_goes_on(self):
         b = self.browser()
         refuse = "indexedDB.open = function() { throw new DOMException('refused', 'SecurityError'); };"
-        b.open(self.served.url + "/", refuse)
+        b.open(self.served.url + "/?ads=0", refuse)
         b.wait_for("Module.zibberState() && Module.zibberState().frames > 2", what="the page to play anyway")
         b.tap(195, 422)
         b.tap(*START_BUTTON)
@@ -271,9 +273,28 @@ class PageTest(unittest.TestCase):
         refused = json.loads(b.evaluate(fetch % "/"))
         self.assertIn("error", refused)
 
-    def test_offline_the_run_plays_on_the_device_clock(self):
+    def test_the_ads_ask_for_consent_keep_the_answer_and_let_the_run_start(self):
         b = self.browser()
         b.open(self.served.url + "/")
+        b.wait_for("Module.zibberState() && Module.zibberState().frames > 2", what="the first frames")
+        b.tap(195, 422)  # "tap to start"
+        b.wait_for("Module.zibberPage.started", what="tap to start")
+        time.sleep(0.5)
+        b.tap(*START_BUTTON)  # held back while the question covers the lobby
+        time.sleep(0.3)
+        self.assertEqual(b.state()["status"], 0)
+        self.assertFalse(b.state()["adsInitialized"])
+        b.tap(*AGREE_BUTTON)
+        # The SDK's answers come from the browser's timers, as a worker's would natively.
+        b.wait_for("Module.zibberState().adsInitialized", seconds=10, what="the ads to start after consent")
+        self.assertEqual(b.wait_for(STORED_FILE % "'/data/ad_consent.txt'", seconds=10,
+                                    what="the consent answer in IndexedDB").strip(), "1")
+        b.tap(*START_BUTTON)
+        b.wait_for("Module.zibberState().status === 1", what="the run to start")
+
+    def test_offline_the_run_plays_on_the_device_clock(self):
+        b = self.browser()
+        b.open(self.served.url + "/?ads=0")
         b.send("Network.enable")
         b.send("Network.emulateNetworkConditions",
                {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
