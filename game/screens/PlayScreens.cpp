@@ -169,15 +169,16 @@ void BuildLobby(Engine::Transform* parent, PlayScreens::Built& built) {
     built.startButton = start;
     Label("Hint", column, {0.5f, 0.46f}, {0.0f, -110.0f}, {560.0f, 50.0f}, Style::CAPTION, Style::TEXT_MUTED,
           "TXT_PROMPT_STEER");
-    // The game services' leaderboard (signing in first when needed).
-    Engine::UI::Button* leaderboard = MakeButton("Leaderboard", column, {0.5f, 0.46f}, {0.0f, -190.0f},
-                                                 {300.0f, 84.0f}, Style::SECONDARY, Style::TEXT,
-                                                 "TXT_LEADERBOARD_TITLE");
-    leaderboard->sceneObject()->AddComponent<Tolvan::UIButtonLeaderboard>();
     Engine::UI::Button* options =
         MakeButton("Options", safe, {1.0f, 1.0f}, {-120.0f, -70.0f}, {200.0f, 84.0f}, Style::SECONDARY,
                    Style::TEXT, "TXT_OPTIONS", [] { PlayScreens::onOpenOptions().Call(); });
     built.optionsButton = options;
+    // The game services' leaderboard (signing in first when needed), beside the options and clear
+    // of the video offer in the other corner.
+    Engine::UI::Button* leaderboard =
+        MakeButton("Leaderboard", safe, {1.0f, 1.0f}, {-340.0f, -70.0f}, {200.0f, 84.0f}, Style::SECONDARY,
+                   Style::TEXT, "TXT_LEADERBOARD_BUTTON");
+    leaderboard->sceneObject()->AddComponent<Tolvan::UIButtonLeaderboard>();
     options->sceneObject()->SetActive(false); // shown once the options popup is bound
     root->AddComponent<OptionsButtonShow>()->m_objButton = options->sceneObject();
     BindBackKey<UILobby, &UILobby::AskQuit>(root, lobby);
