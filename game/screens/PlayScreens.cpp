@@ -7,6 +7,7 @@
 #include "game/screens/UIScreenRotateActivator.h"
 
 #include "framework/online/UIButtonLeaderboard.h"
+#include "framework/online/UIButtonShare.h"
 #include "framework/behaviour/StaticReset.h"
 #include "framework/ui/RectLayout.h"
 #include "framework/ui/UIFocusObject.h"
@@ -210,15 +211,22 @@ void BuildResultLayout(UIResult* result, Engine::Transform* root, bool bLandscap
 
     const Engine::Ref<UIResult> ref(result);
     const Vector2 again = bLandscape ? Vector2{260.0f, 70.0f} : Vector2{0.0f, -190.0f};
-    const Vector2 back = bLandscape ? Vector2{260.0f, -90.0f} : Vector2{0.0f, -330.0f};
+    const Vector2 back = bLandscape ? Vector2{260.0f, -90.0f} : Vector2{-120.0f, -330.0f};
+    const Vector2 share = bLandscape ? Vector2{260.0f, -200.0f} : Vector2{120.0f, -330.0f};
     Engine::UI::Button* playAgain = MakeButton("PlayAgain", p, {0.5f, 0.5f}, again, {420.0f, 120.0f}, Style::ACCENT,
                                                Style::ACCENT_TEXT, "TXT_PLAY_AGAIN");
     playAgain->sceneObject()->AddComponent<UIButtonStartPlay>();
     Engine::UI::Button* toLobby =
-        MakeButton("Lobby", p, {0.5f, 0.5f}, back, {320.0f, 96.0f}, Style::SECONDARY, Style::TEXT, "TXT_TO_LOBBY", [ref] {
+        MakeButton("Lobby", p, {0.5f, 0.5f}, back, {bLandscape ? 320.0f : 220.0f, 96.0f}, Style::SECONDARY,
+                   Style::TEXT, "TXT_TO_LOBBY", [ref] {
             if (UIResult* live = ref.Get())
                 live->OnClickClose();
         });
+    // Sharing the game: on a desktop the text and link go to the clipboard with a short notice.
+    Engine::UI::Button* shareButton = MakeButton("Share", p, {0.5f, 0.5f}, share, {bLandscape ? 320.0f : 220.0f, 96.0f},
+                                                 Style::SECONDARY, Style::TEXT, "TXT_SHARE");
+    shareButton->sceneObject()->AddComponent<Tolvan::UIButtonShare>()->Initialize(
+        "TXT_SHARE_MESSAGE", "TXT_TITLE", "TXT_SHARE", PlayScreens::STORE_URL);
     const std::size_t index = bLandscape ? 1 : 0;
     built.playAgainButtons[index] = playAgain;
     built.lobbyButtons[index] = toLobby;
