@@ -2,6 +2,7 @@
 
 #include "game/run/PlayManager.h"
 #include "game/ads/RewardVideoPanel.h"
+#include "game/screens/SafeAreaRect.h"
 
 #include "framework/ads/AdAnalytics.h"
 #include "framework/ads/AdManager.h"
@@ -11,6 +12,7 @@
 #include "framework/ui/UIPopupPause.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/device/Screen.h"
 
 #include <memory>
 
@@ -46,10 +48,27 @@ void BindServices() {
         [](const Tolvan::EventEx::On<int>&) { Tolvan::NetworkStatus::currentStatus().DelObserver(&ForwardNetworkStatus); }};
 }
 
+// The banner's strip is kept clear of the controls and the screens' texts.
+SafeAreaRect::ReservedEdges BannerStrip() {
+    const float height = Tolvan::AdManager::bannerHeight() * static_cast<float>(Engine::Screen::width()) /
+                         Tolvan::AdOverlay::REFERENCE_WIDTH;
+    switch (Tolvan::AdManager::bannerPosition()) {
+    case Platform::Ads::BannerPosition::TopLeft:
+    case Platform::Ads::BannerPosition::TopCenter:
+    case Platform::Ads::BannerPosition::TopRight: return {0.0f, height};
+    case Platform::Ads::BannerPosition::BottomLeft:
+    case Platform::Ads::BannerPosition::BottomCenter:
+    case Platform::Ads::BannerPosition::BottomRight: return {height, 0.0f};
+    case Platform::Ads::BannerPosition::Centered: break;
+    }
+    return {};
+}
+
 } // namespace
 
 Engine::Ref<Tolvan::AdManager> GameAds::Build(const GameAdsDesc& desc) {
     BindServices();
+    SafeAreaRect::reservedEdges() = &BannerStrip;
     auto sdk = std::make_shared<Platform::Ads::LocalAdSdk>(desc.sdk);
     Tolvan::AdManager::SetSdk(sdk);
     Tolvan::AdOverlay::Create(sdk);

@@ -5,6 +5,7 @@
 #include "game/controllers/ControllerPanels.h"
 #include "game/texts/GameTexts.h"
 #include "game/sound/NSoundManager.h"
+#include "game/run/PlayManager.h"
 #include "game/screens/PlayCamera.h"
 #include "game/screens/PlayFieldFraming.h"
 #include "game/screens/PlayScreens.h"
@@ -18,6 +19,7 @@
 #include "framework/online/AnalyticsHook.h"
 #include "framework/online/FirebaseManager.h"
 #include "framework/online/OnlinePanelsBuilder.h"
+#include "framework/online/UIRequestReview.h"
 #include "framework/ui/UIEventManager.h"
 #include "framework/ui/UIMessageBoxBuilder.h"
 #include "framework/ui/UIOptionBase.h"
@@ -55,6 +57,10 @@ void BuildMessageBoxes() {
     Tolvan::UIMessageBoxBuilder::BuildOk(canvas->transform());
     Tolvan::UIMessageBoxBuilder::BuildYesNo(canvas->transform());
     PlayScreens::onOpenOptions().Add(&OpenOptions);
+    // Every few results ask for a review, as the prompt counts them.
+    auto* review = canvas->sceneObject()->AddComponent<Tolvan::UIRequestReview>();
+    review->m_szUrlGooglePlay = PlayScreens::STORE_URL;
+    PlayManager::onPlayResult().Add(&Tolvan::UIRequestReview::RequestStoreReview);
     Engine::SceneObject::Create("CloudKeys")->AddComponent<CloudKeys>();
 }
 

@@ -7,6 +7,7 @@
 #include "game/screens/UIScreenRotateActivator.h"
 
 #include "framework/online/UIButtonLeaderboard.h"
+#include "framework/online/UIButtonShare.h"
 #include "framework/behaviour/StaticReset.h"
 #include "framework/ui/RectLayout.h"
 #include "framework/ui/UIFocusObject.h"
@@ -169,15 +170,16 @@ void BuildLobby(Engine::Transform* parent, PlayScreens::Built& built) {
     built.startButton = start;
     Label("Hint", column, {0.5f, 0.46f}, {0.0f, -110.0f}, {560.0f, 50.0f}, Style::CAPTION, Style::TEXT_MUTED,
           "TXT_PROMPT_STEER");
-    // The game services' leaderboard (signing in first when needed).
-    Engine::UI::Button* leaderboard = MakeButton("Leaderboard", column, {0.5f, 0.46f}, {0.0f, -190.0f},
-                                                 {300.0f, 84.0f}, Style::SECONDARY, Style::TEXT,
-                                                 "TXT_LEADERBOARD_TITLE");
-    leaderboard->sceneObject()->AddComponent<Tolvan::UIButtonLeaderboard>();
     Engine::UI::Button* options =
         MakeButton("Options", safe, {1.0f, 1.0f}, {-120.0f, -70.0f}, {200.0f, 84.0f}, Style::SECONDARY,
                    Style::TEXT, "TXT_OPTIONS", [] { PlayScreens::onOpenOptions().Call(); });
     built.optionsButton = options;
+    // The game services' leaderboard (signing in first when needed), beside the options and clear
+    // of the video offer in the other corner.
+    Engine::UI::Button* leaderboard =
+        MakeButton("Leaderboard", safe, {1.0f, 1.0f}, {-340.0f, -70.0f}, {200.0f, 84.0f}, Style::SECONDARY,
+                   Style::TEXT, "TXT_LEADERBOARD_BUTTON");
+    leaderboard->sceneObject()->AddComponent<Tolvan::UIButtonLeaderboard>();
     options->sceneObject()->SetActive(false); // shown once the options popup is bound
     root->AddComponent<OptionsButtonShow>()->m_objButton = options->sceneObject();
     BindBackKey<UILobby, &UILobby::AskQuit>(root, lobby);
@@ -209,15 +211,22 @@ void BuildResultLayout(UIResult* result, Engine::Transform* root, bool bLandscap
 
     const Engine::Ref<UIResult> ref(result);
     const Vector2 again = bLandscape ? Vector2{260.0f, 70.0f} : Vector2{0.0f, -190.0f};
-    const Vector2 back = bLandscape ? Vector2{260.0f, -90.0f} : Vector2{0.0f, -330.0f};
+    const Vector2 back = bLandscape ? Vector2{260.0f, -90.0f} : Vector2{-120.0f, -330.0f};
+    const Vector2 share = bLandscape ? Vector2{260.0f, -200.0f} : Vector2{120.0f, -330.0f};
     Engine::UI::Button* playAgain = MakeButton("PlayAgain", p, {0.5f, 0.5f}, again, {420.0f, 120.0f}, Style::ACCENT,
                                                Style::ACCENT_TEXT, "TXT_PLAY_AGAIN");
     playAgain->sceneObject()->AddComponent<UIButtonStartPlay>();
     Engine::UI::Button* toLobby =
-        MakeButton("Lobby", p, {0.5f, 0.5f}, back, {320.0f, 96.0f}, Style::SECONDARY, Style::TEXT, "TXT_TO_LOBBY", [ref] {
+        MakeButton("Lobby", p, {0.5f, 0.5f}, back, {bLandscape ? 320.0f : 220.0f, 96.0f}, Style::SECONDARY,
+                   Style::TEXT, "TXT_TO_LOBBY", [ref] {
             if (UIResult* live = ref.Get())
                 live->OnClickClose();
         });
+    // Sharing the game: on a desktop the text and link go to the clipboard with a short notice.
+    Engine::UI::Button* shareButton = MakeButton("Share", p, {0.5f, 0.5f}, share, {bLandscape ? 320.0f : 220.0f, 96.0f},
+                                                 Style::SECONDARY, Style::TEXT, "TXT_SHARE");
+    shareButton->sceneObject()->AddComponent<Tolvan::UIButtonShare>()->Initialize(
+        "TXT_SHARE_MESSAGE", "TXT_TITLE", "TXT_SHARE", PlayScreens::STORE_URL);
     const std::size_t index = bLandscape ? 1 : 0;
     built.playAgainButtons[index] = playAgain;
     built.lobbyButtons[index] = toLobby;

@@ -55,6 +55,8 @@ public:
     // Raised by the lobby's options button. The options popup binds its opening here; while
     // nothing is bound the button is hidden.
     static Tolvan::EventEx::Type<>& onOpenOptions();
+    // The game's page in the store, shared from the result and opened by the review prompt.
+    static constexpr const char* STORE_URL = "https://play.google.com/store/apps/details?id=com.tolvan.zibber";
 };
 
 } // namespace Zibber

@@ -8,12 +8,24 @@
 
 #include "engine/math/Math.h"
 
+#include <functional>
+
 namespace Zibber {
 
 class SafeAreaRect : public Tolvan::CachedBehaviour {
 public:
+    // Strips along the bottom and top edges, in pixels, left to something drawn over the game
+    // (the ad banner).
+    struct ReservedEdges {
+        float bottom = 0.0f;
+        float top = 0.0f;
+        friend bool operator==(const ReservedEdges&, const ReservedEdges&) = default;
+    };
+    // What is reserved now; empty: nothing.
+    static std::function<ReservedEdges()>& reservedEdges();
+
     // The safe area in pixels (bottom-left origin), or the whole screen when the safe area is
-    // empty.
+    // empty, less the reserved edges while they leave at least half of it.
     static Engine::Rect UsableArea();
     // Fits the rectangle now.
     void Fit();
@@ -24,6 +36,7 @@ protected:
 
 private:
     Engine::Rect m_fittedTo{};
+    ReservedEdges m_fittedReserved{};
     Engine::Vector2 m_fittedScreen{};
 };
 

@@ -484,4 +484,30 @@ TEST_F(PlayScreensTest, InsetsLargerThanTheScreenFallBackToTheWholeScreenWithOne
     EXPECT_EQ(said.find("safe-area"), said.rfind("safe-area")) << "told once: " << said;
 }
 
+// A strip reserved along the bottom (the ad banner's) moves the arrows and the field above it as
+// soon as it appears; a strip that would take more than half the screen is not honoured.
+TEST_F(PlayScreensTest, AReservedBottomStripKeepsTheControlsAndTheFieldAboveIt) {
+    float strip = 0.0f;
+    Zibber::SafeAreaRect::reservedEdges() = [&strip] { return Zibber::SafeAreaRect::ReservedEdges{strip, 0.0f}; };
+    Frames(3);
+    strip = 140.0f;
+    Frames(3);
+    auto* panels = Engine::FindObjectOfType<Zibber::ControllerPanels>();
+    ASSERT_NE(panels, nullptr);
+    const Engine::Rect above{0.0f, strip, 720.0f, 1280.0f - strip};
+    int arrows = 0;
+    for (auto* arrow : panels->sceneObject()->GetComponentsInChildren<Zibber::UIControllerArrowButton>()) {
+        if (!arrow->sceneObject()->activeInHierarchy())
+            continue;
+        ++arrows;
+        EXPECT_TRUE(Inside(ScreenRect(arrow), above)) << "an arrow under the strip";
+    }
+    EXPECT_EQ(arrows, 4);
+    EXPECT_TRUE(Inside(HeroRange(), above));
+
+    strip = 700.0f; // more than half the screen: the whole safe area again
+    EXPECT_EQ(Zibber::SafeAreaRect::UsableArea().y, 0.0f);
+    EXPECT_EQ(Zibber::SafeAreaRect::UsableArea().height, 1280.0f);
+}
+
 } // namespace
