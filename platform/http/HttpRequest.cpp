@@ -76,26 +76,6 @@ struct HttpRequest::Transfer {
     }
 };
 
-HttpPost HttpPost::Form(const std::vector<std::pair<std::string, std::string>>& fields) {
-    HttpPost post{"application/x-www-form-urlencoded", {}};
-    CURL* easy = GlobalInit() ? curl_easy_init() : nullptr;
-    if (easy == nullptr)
-        return post;
-    const auto escape = [easy](const std::string& text) {
-        char* escaped = curl_easy_escape(easy, text.data(), static_cast<int>(text.size()));
-        std::string out = escaped != nullptr ? escaped : "";
-        curl_free(escaped);
-        return out;
-    };
-    for (const auto& [name, value] : fields) {
-        if (!post.body.empty())
-            post.body += '&';
-        post.body += escape(name) + "=" + escape(value);
-    }
-    curl_easy_cleanup(easy);
-    return post;
-}
-
 HttpRequest::HttpRequest(const std::string& url, const HttpLimits& limits)
     : HttpRequest(url, nullptr, {}, limits) {}
 

@@ -54,6 +54,7 @@ bool HttpRequest::IsValidAddress(const std::string& url) {
 // The fetch in flight; its userData points back at the request until the request goes.
 struct HttpRequest::Transfer {
     emscripten_fetch_t* fetch = nullptr;
+    std::size_t maxBodyBytes = 0; // HttpLimits::maxBodyBytes
     // The fetch reads these while it starts; kept as long as the transfer.
     std::string postBody;
     std::vector<std::string> headerParts;     // name, value, name, value, ...
@@ -84,6 +85,13 @@ struct HttpRequest::Transfer {
         if (owner->m_state != State::Running)
             return;
         owner->m_status = fetch->status;
+        const std::size_t bound = owner->m_transfer ? owner->m_transfer->maxBodyBytes : 0;
+        if (bound != 0 && fetch->numBytes > bound) {
+            // The browser holds the whole answer by now; the bound still refuses it, as natively.
+            owner->m_state = State::Failed;
+            owner->m_error = "answer too large";
+            return;
+        }
         if (fetch->numBytes > 0 && fetch->data != nullptr)
             owner->m_body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
         if (fetch->status >= 200 && fetch->status < 300) {
@@ -116,6 +124,7 @@ HttpRequest::HttpRequest(const std::string& url, const HttpPost* post, const Htt
     }
     m_transfer = std::make_unique<Transfer>();
     Transfer& t = *m_transfer;
+    t.maxBodyBytes = limits.maxBodyBytes;
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, post != nullptr ? "POST" : "GET");
