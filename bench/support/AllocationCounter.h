@@ -13,6 +13,9 @@
 namespace BenchSupport {
 // Allocations made so far by any thread of the program.
 inline std::atomic<long long> g_allocations{0};
+// Allocations made so far by the calling thread: a frame's own, apart from what the writer
+// threads of the logs do with the lines the frame handed them.
+inline thread_local long long t_threadAllocations = 0;
 } // namespace BenchSupport
 
 // GCC sees the free() of a pointer from this operator new once both are inlined into one caller.
@@ -22,6 +25,7 @@ inline std::atomic<long long> g_allocations{0};
 
 void* operator new(std::size_t size) {
     BenchSupport::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++BenchSupport::t_threadAllocations;
     if (void* memory = std::malloc(size == 0 ? 1 : size))
         return memory;
     throw std::bad_alloc();

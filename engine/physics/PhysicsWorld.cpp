@@ -43,10 +43,13 @@ size_t PowerOfTwoAtLeast(size_t n) {
 }
 
 // Grows a step buffer to twice `size` when it has room for less than `size` and a quarter, so
-// that the usual wobble of counts from one step to the next never reallocates.
+// that the usual wobble of counts from one step to the next never reallocates. The first growth
+// makes room for a few hundred at once: small counts (pairs, area entries, a power-of-two table
+// of them) then never grow again when one run peaks a pair higher than the run before it.
+constexpr size_t kLeastRoom = 256;
 template <class T> void KeepRoom(std::vector<T>& buffer, size_t size) {
     if (buffer.capacity() < size + size / 4)
-        buffer.reserve(2 * size);
+        buffer.reserve(std::max(2 * size, kLeastRoom));
 }
 
 uint32_t KeySlot(uint64_t key, size_t tableSize) {

@@ -13,6 +13,7 @@
 
 #include "framework/ads/AdManager.h"
 #include "framework/base/DateTime.h"
+#include "framework/online/FirebaseManager.h"
 #include "framework/persistence/PrefsValue.h"
 
 #include "bench/support/AllocationCounter.h"
@@ -25,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -51,17 +54,26 @@ protected:
             .Value(Tolvan::DateTime(638000000000000000LL, Tolvan::DateTimeKind::Utc));
         ASSERT_TRUE(Engine::SceneManager::LoadScene(Zibber::GameScene::BUILD_INDEX));
         Engine::Runtime::Step();
+        // The analytics service gets ready on its own thread a moment after the start, and the
+        // next frame logs once what the session reached: a one-off, not a steady frame. Waiting
+        // without frames keeps the frame count, and so the runs' play times, the same every time.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!Tolvan::FirebaseManager::isInitialized().value() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Engine::Runtime::Step();
+        ASSERT_TRUE(Tolvan::FirebaseManager::isInitialized().valueSync()) << "the analytics service never got ready";
     }
     void TearDown() override {
         Zibber::GameSounds::Clear();
         WorldFixture::TearDown();
     }
 
-    // Heap allocations made by one frame.
+    // Heap allocations made by one frame on this thread (the log writers batch the lines it hands
+    // them on threads of their own, on their own time).
     static long long Frame() {
-        const long long before = BenchSupport::g_allocations.load();
+        const long long before = BenchSupport::t_threadAllocations;
         Engine::Runtime::Step();
-        return BenchSupport::g_allocations.load() - before;
+        return BenchSupport::t_threadAllocations - before;
     }
     // Allocations of `count` frames after `settle` frames that may still size their lists.
     static long long Frames(int count, int settle = 30) {
@@ -119,9 +131,9 @@ PlayedRun PlayLevel(float seconds) {
     while (spawner != nullptr && PlayManager::playStatus().value() == PLAY_STATUS::PLAYING &&
            PlayManager::playTime().Value() < seconds) {
         const int events = spawner->spawnIndex();
-        const long long before = BenchSupport::g_allocations.load();
+        const long long before = BenchSupport::t_threadAllocations;
         Engine::Runtime::Step();
-        const long long made = BenchSupport::g_allocations.load() - before;
+        const long long made = BenchSupport::t_threadAllocations - before;
         if (spawner->spawnIndex() != events || made == 0)
             continue;
         run.made += made;
