@@ -83,8 +83,11 @@ function(zibber_test_suite name)
     add_executable(${target} ${sources} "${PROJECT_SOURCE_DIR}/tests/support/OwnDataFolder.cpp")
     target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+    # Absolute folders, so a test finds its files from any working folder (__FILE__ may be
+    # relative to the build folder): the shipped resources, and the suite's own fixtures folder.
     target_compile_definitions(${target} PRIVATE
-        ZIBBER_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources")
+        ZIBBER_RESOURCES_DIR="${PROJECT_SOURCE_DIR}/resources"
+        ZIBBER_FIXTURES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")
     # Preferences and other data files of the tests stay in the build tree, never the user's;
     # each test process takes a folder of its own below this one (tests/support/OwnDataFolder.cpp).
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300

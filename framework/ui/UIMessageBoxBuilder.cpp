@@ -24,6 +24,16 @@ void MakeButton(const char* name, Engine::Transform* panel, float x, const std::
                              textID, Look(style), std::move(onClick));
 }
 
+// Lets `label` shrink from its size down to half of it, so a text longer than its rectangle
+// (a long service name, a long language) shows whole on the lines that fit rather than losing
+// the lines past the first ones.
+Engine::UI::Text* ShrinkToFit(Engine::UI::Text* label) {
+    label->resizeTextMaxSize(label->fontSize());
+    label->resizeTextMinSize(label->fontSize() / 2);
+    label->resizeTextForBestFit(true);
+    return label;
+}
+
 // The box of class T under `parent`: holder, hidden root with backdrop and panel, title and
 // message labels. Answers the panel through `panelOut`.
 template <class T>
@@ -33,10 +43,10 @@ T* MakeBox(const char* name, Engine::Transform* parent, const UIMessageBoxStyle&
                                                   style.panelColor, style.panelSize);
     T* box = frame.popup;
     box->m_fCloseDelay = style.closeDelay;
-    box->m_txtTitle = MakeLabel("Title", frame.panel, {0.05f, 0.72f}, {0.95f, 0.95f}, style.titleColor,
-                                style.titleSize);
-    box->m_txtMessage = MakeLabel("Message", frame.panel, {0.06f, 0.36f}, {0.94f, 0.72f},
-                                  style.messageColor, style.messageSize);
+    box->m_txtTitle = ShrinkToFit(MakeLabel("Title", frame.panel, {0.05f, 0.72f}, {0.95f, 0.95f},
+                                            style.titleColor, style.titleSize));
+    box->m_txtMessage = ShrinkToFit(MakeLabel("Message", frame.panel, {0.06f, 0.36f}, {0.94f, 0.72f},
+                                              style.messageColor, style.messageSize));
     frame.Wake();
     panelOut = frame.panel;
     return box;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/device/Random.h"
+#include "framework/behaviour/StaticReset.h"
 #include "framework/diagnostics/DebugEmpty.h"
 #include "game/tables/BulletData.h"
 
@@ -37,9 +38,17 @@ std::array<int, COLUMN_COUNT>& Columns() {
     return columns;
 }
 
-// Whether the table has been loaded once; the first use of the table loads it.
+// Whether the table has been loaded once; the first use of the table loads it. A fresh world
+// (the behaviour statics' reset) forgets the rows and the flag, so its first use loads the
+// resources again as a new process would, instead of keeping whatever the last world left.
 bool& Loaded() {
-    static bool loaded = false;
+    static bool loaded = [] {
+        Tolvan::RegisterStaticReset([] {
+            BulletSpawnData::LoadTable(std::nullopt);
+            Loaded() = false;
+        });
+        return false;
+    }();
     return loaded;
 }
 

@@ -492,6 +492,7 @@ TEST_F(BulletTablesTest, TablesLoadFromTheResourcesByPath) {
     const auto root =
         std::filesystem::temp_directory_path() / ("zibber-tables-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Tables");
+    Fresh(); // as the next test of the program starts, after this one's empty tables
     const auto previous = Engine::Resources::Root();
     Engine::Resources::SetRoot(root);
     // Saved by a spreadsheet as "CSV UTF-8": the byte-order mark must not spoil the first name.
@@ -499,6 +500,7 @@ TEST_F(BulletTablesTest, TablesLoadFromTheResourcesByPath) {
         << "\xEF\xBB\xBF" << Table(kBulletHeader, {"1,4,0,0,0,0,0,0,0,1,0,0,0,1,Bullets/A"});
     std::ofstream(root / "Tables/SpawnData.csv", std::ios::binary) << Table(kSpawnHeader, {"3,4,0,0,0,0,"});
 
+    EXPECT_NE(BulletSpawnData::GetTableData(3), nullptr) << "a fresh world reads the spawn table on its first use";
     BulletData::LoadTable();
     BulletSpawnData::LoadTable();
     EXPECT_NE(BulletData::GetTableData(4), nullptr);

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         CoreTest::SetUp();
         m_previousRoot = Engine::Resources::Root();
-        Engine::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path() / "fixtures");
+        Engine::Resources::SetRoot(ZIBBER_FIXTURES_DIR);
         Templates::ClearFileCache();
         Engine::RegisterComponentType("Probe", [](SceneObject& object, const nlohmann::json& properties) {
             auto* probe = object.AddComponent<Probe>();

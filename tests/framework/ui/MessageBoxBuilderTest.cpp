@@ -15,7 +15,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMeasurer.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,6 +143,60 @@ TEST_F(MessageBoxBuilder, EachYesNoButtonRunsItsOwnCallback) {
         Tap(*box, button);
         EXPECT_FALSE(box->isOpend()) << button;
         EXPECT_EQ(m_heard, (std::vector<std::string>{button}));
+    }
+}
+
+// The words of a label's lines, split at spaces.
+std::vector<std::string> Words(const std::vector<std::string>& lines) {
+    std::vector<std::string> words;
+    for (const std::string& line : lines) {
+        std::size_t start = 0;
+        while (start <= line.size()) {
+            const std::size_t space = std::min(line.find(' ', start), line.size());
+            if (space > start)
+                words.push_back(line.substr(start, space - start));
+            start = space + 1;
+        }
+    }
+    return words;
+}
+
+// Measured as a proportional font is, its lines a little more than the font size apart, a title
+// longer than a line (the cloud's sign-in question) and a long message show whole, on the lines
+// their labels have room for, instead of losing the words past the first line.
+TEST_F(MessageBoxBuilder, LongTitlesAndMessagesShowWhole) {
+    const Engine::UI::FixedAdvanceTextMeasurer fontLike(0.5f, 1.17f);
+    struct Installed {
+        explicit Installed(const Engine::UI::TextMeasurer& measurer) { Engine::UI::TextMeasurer::Install(&measurer); }
+        ~Installed() { Engine::UI::TextMeasurer::Install(nullptr); }
+    } installed(fontLike);
+    UIPopupYesNo* yesNo = UIMessageBoxBuilder::BuildYesNo(m_canvas->transform());
+    UIPopupOk* ok = UIMessageBoxBuilder::BuildOk(m_canvas->transform());
+    Runtime::Step();
+    const std::string message = "Are you sure you want to back up your data to the 'Zibber server' now, before "
+                                "you play on another device?";
+    for (const char* service : {"'device cloud'", "'Zibber server'"}) {
+        const std::string title = std::string("You need to sign-in to the ") + service;
+        for (Tolvan::UIPopupBase* box : {static_cast<Tolvan::UIPopupBase*>(yesNo), static_cast<Tolvan::UIPopupBase*>(ok)}) {
+            SCOPED_TRACE(title + (box == ok ? " (OK box)" : " (yes/no box)"));
+            if (box == ok)
+                UIPopupOk::RequestOpen(title, message);
+            else
+                UIPopupYesNo::RequestOpen(title, message, On<>(), On<>());
+            Runtime::Step();
+            Engine::UI::Text* titleLabel = box == ok ? ok->m_txtTitle.Get() : yesNo->m_txtTitle.Get();
+            Engine::UI::Text* messageLabel = box == ok ? ok->m_txtMessage.Get() : yesNo->m_txtMessage.Get();
+            ASSERT_NE(titleLabel, nullptr);
+            ASSERT_NE(messageLabel, nullptr);
+            EXPECT_EQ(Words(titleLabel->ComputeLayout().lines), Words({title}));
+            EXPECT_EQ(Words(messageLabel->ComputeLayout().lines), Words({message}));
+            EXPECT_GE(titleLabel->ComputeLayout().fontSize, 30) << "it shrinks only as far as it must";
+            if (box == ok)
+                UIPopupOk::RequestClose();
+            else
+                yesNo->OnClickNo();
+            Runtime::Step();
+        }
     }
 }
 
