@@ -9,27 +9,25 @@ namespace Engine {
 
 ShapeDef Collider2D::WorldShape() const {
     ShapeDef def;
-    PlaceShape(m_settings, Owner(), *transform(), sceneObject()->layer(), def);
+    PlaceShape(m_settings, Owner(), *transform(), AddsOnlyPosition(transform()->parent()), sceneObject()->layer(),
+               def);
     return def;
 }
 
-namespace {
-
-// A root that adds its position and nothing else (unturned, unscaled), like the game's parent of
-// the bullets: its children's world placement is its position plus their local one, exactly what
-// the walk up the hierarchy computes, without the walk.
-bool AddsOnlyPosition(const Transform* parent) {
+bool Collider2D::AddsOnlyPosition(const Transform* parent) {
     return parent != nullptr && parent->parent() == nullptr && parent->localRotation() == Quaternion::identity() &&
            parent->localScale() == Vector3::one();
 }
+
+namespace {
 
 Vector3 ScaleBy(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 
 } // namespace
 
-void Collider2D::PlaceShape(const Settings& settings, uint64_t owner, const Transform& t, int layer, ShapeDef& def) {
+void Collider2D::PlaceShape(const Settings& settings, uint64_t owner, const Transform& t, bool flat, int layer,
+                            ShapeDef& def) {
     const Transform* parent = t.parent();
-    const bool flat = AddsOnlyPosition(parent);
     const Vector3 scale = flat ? t.localScale() : t.lossyScale();
     def.type = settings.type;
     if (flat) {

@@ -91,6 +91,10 @@ void Physics2D::Simulate() {
         for (ColliderEntry& entry : colliders)
             entry.layer = entry.object->layer();
     }
+    // No code runs during the sync, so a parent is the same for every collider under it: the
+    // last one's answer serves the next collider with that parent (the bullets share one).
+    const Transform* lastParent = nullptr;
+    bool lastParentFlat = Collider2D::AddsOnlyPosition(nullptr);
     for (size_t i = 0; i < colliders.size(); ++i) {
         if (i + kAhead < colliders.size()) {
             colliders[i + kAhead].transform->PrefetchPlacement();
@@ -99,8 +103,14 @@ void Physics2D::Simulate() {
         ShapeDef* def = state.world.EditShapeAt(static_cast<int>(i), entry.shape);
         if (def == nullptr) // the world holds shapes of its own: find the collider's by id
             def = state.world.EditShape(entry.shape);
-        if (def != nullptr)
-            Collider2D::PlaceShape(entry.settings, entry.owner, *entry.transform, entry.layer, *def);
+        if (def == nullptr)
+            continue;
+        const Transform* parent = entry.transform->parent();
+        if (parent != lastParent) {
+            lastParent = parent;
+            lastParentFlat = Collider2D::AddsOnlyPosition(parent);
+        }
+        Collider2D::PlaceShape(entry.settings, entry.owner, *entry.transform, lastParentFlat, entry.layer, *def);
     }
     state.world.Step();
 
