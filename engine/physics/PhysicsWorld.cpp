@@ -338,7 +338,7 @@ bool PhysicsWorld::NeedsPackedBoxes() const {
 // are its last layer, the hero and the field each one shape on a layer below). A shape on
 // another layer, a run that would overflow, a change of area or a non-finite shape makes it give
 // up (false), leaving the two passes to build the proxies afresh.
-bool PhysicsWorld::BuildProxiesAsBefore() {
+template <bool kOneLayer> bool PhysicsWorld::BuildProxiesAsBefore() {
     if (m_presentLayers == 0)
         return false;
     const int lastLayer = 31 - __builtin_clz(m_presentLayers);
@@ -346,8 +346,9 @@ bool PhysicsWorld::BuildProxiesAsBefore() {
     // Room for every shape on the last layer after the lower layers' old runs.
     SizeStepArrays(m_groupStart[lastLayer] + m_defs.size(), packed);
     uint32_t next[PhysicsLayers::kLayerCount];
-    for (int l = 0; l <= lastLayer; ++l)
+    for (int l = 0; l < lastLayer; ++l)
         next[l] = m_groupStart[l];
+    uint32_t lastNext = m_groupStart[lastLayer];
     for (uint32_t place = 0; place < m_defs.size(); ++place) {
         const ShapeDef& def = m_defs[place];
         if (def.isArea != (m_areaOf[place] != kNoArea))
@@ -355,17 +356,24 @@ bool PhysicsWorld::BuildProxiesAsBefore() {
         const uint32_t mask = ActiveMask(def, *m_layers);
         if (mask == 0)
             continue;
-        if (def.layer > lastLayer || (def.layer < lastLayer && next[def.layer] == m_groupStart[def.layer + 1]))
-            return false;
+        // The last layer's run (most shapes, in the game) is written with a counter of its own.
+        uint32_t at;
+        if (def.layer == lastLayer) {
+            at = lastNext++;
+        } else {
+            if (kOneLayer || def.layer > lastLayer || next[def.layer] == m_groupStart[def.layer + 1])
+                return false;
+            at = next[def.layer]++;
+        }
         Proxy p;
         if (!MakeProxy(place, mask, p))
             return false;
-        StoreProxy(next[def.layer]++, p, packed);
+        StoreProxy(at, p, packed);
     }
     for (int l = 0; l < lastLayer; ++l)
         if (next[l] != m_groupStart[l + 1])
             return false;
-    const uint32_t count = next[lastLayer];
+    const uint32_t count = lastNext;
     if (count == m_groupStart[lastLayer])
         return false; // the last layer emptied
     m_proxies.resize(count);
@@ -379,7 +387,8 @@ bool PhysicsWorld::BuildProxiesAsBefore() {
 // Two passes over the dense definitions: one counts the shapes of each layer, the other writes
 // each proxy straight into its layer's run, so the proxies are built and copied once.
 void PhysicsWorld::BuildProxies() {
-    if (BuildProxiesAsBefore())
+    // A world of one layer needs no lower runs: its loop is compiled without them.
+    if (__builtin_popcount(m_presentLayers) == 1 ? BuildProxiesAsBefore<true>() : BuildProxiesAsBefore<false>())
         return;
     constexpr int kLayers = PhysicsLayers::kLayerCount;
     uint32_t counts[kLayers] = {};

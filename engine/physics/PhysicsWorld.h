@@ -195,7 +195,8 @@ private:
     }
     // Builds the proxies of the enabled shapes straight into layer order.
     void BuildProxies();
-    bool BuildProxiesAsBefore();
+    // kOneLayer: the last step had shapes on one layer only.
+    template <bool kOneLayer> bool BuildProxiesAsBefore();
     // Whether this step's layers (m_presentLayers) need the packed boxes.
     bool NeedsPackedBoxes() const;
     // The proxy of the shape at `place`; false when it is not finite (it touches nothing).
