@@ -67,10 +67,16 @@ protected:
 
 private:
     friend class Physics2D;
+    // Whether a parent is a root that adds its position and nothing else (unturned, unscaled),
+    // like the game's parent of the bullets: its children's world placement is its position plus
+    // their local one, exactly what the walk up the hierarchy computes, without the walk.
+    static bool AddsOnlyPosition(const Transform* parent);
     // Writes into `def` the shape of a collider with these settings and owner on an object with
-    // this transform and layer, leaving its enabled switch alone (the step's sync).
-    static void PlaceShape(const Settings& settings, uint64_t owner, const Transform& transform, int layer,
-                           ShapeDef& def);
+    // this transform and layer, leaving its enabled switch alone (the step's sync). `flatParent`
+    // is AddsOnlyPosition(transform.parent()), which the step works out once for the colliders
+    // that share a parent.
+    static void PlaceShape(const Settings& settings, uint64_t owner, const Transform& transform, bool flatParent,
+                           int layer, ShapeDef& def);
     void SettingsChanged();
     // The shape's owner: this collider's registry handle.
     uint64_t Owner() const;

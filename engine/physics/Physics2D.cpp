@@ -3,6 +3,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider2D.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Engine {
@@ -64,7 +66,43 @@ struct DeliveringScope {
     bool& m_flag;
 };
 
+Vector3 ScaleBy(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+
+// The placement of Collider2D::PlaceShape, beside the step's sync, its hot caller, which has it
+// inline.
+[[gnu::always_inline]] inline void PlaceShapeInline(const Collider2D::Settings& settings, uint64_t owner,
+                                                    const Transform& t, bool flat, int layer, ShapeDef& def) {
+    const Transform* parent = t.parent();
+    const Vector3 scale = flat ? t.localScale() : t.lossyScale();
+    def.type = settings.type;
+    if (flat) {
+        const Vector3 local = settings.offset == Vector2::zero()
+                                  ? t.localPosition()
+                                  : t.localPosition() + t.localRotation() * ScaleBy(t.localScale(), Vector3(settings.offset));
+        def.position = (parent->localPosition() + local).xy();
+    } else {
+        def.position =
+            (settings.offset == Vector2::zero() ? t.position() : t.TransformPoint(Vector3(settings.offset))).xy();
+    }
+    if (settings.type == ShapeType::Circle) {
+        def.radius = settings.radius * std::max(std::fabs(scale.x), std::fabs(scale.y));
+    } else {
+        def.size = {settings.size.x * std::fabs(scale.x), settings.size.y * std::fabs(scale.y)};
+        const Quaternion rotation = flat ? t.localRotation() : t.rotation();
+        def.angle = rotation == Quaternion::identity() ? 0.0f : rotation.eulerAngles().z;
+    }
+    def.layer = layer;
+    def.owner = owner;
+    def.isTrigger = settings.isTrigger;
+    def.isArea = settings.isArea;
+}
+
 } // namespace
+
+void Collider2D::PlaceShape(const Settings& settings, uint64_t owner, const Transform& t, bool flat, int layer,
+                            ShapeDef& def) {
+    PlaceShapeInline(settings, owner, t, flat, layer, def);
+}
 
 PhysicsWorld& Physics2D::world() { return PhysicsState::Get().world; }
 
@@ -91,6 +129,10 @@ void Physics2D::Simulate() {
         for (ColliderEntry& entry : colliders)
             entry.layer = entry.object->layer();
     }
+    // No code runs during the sync, so a parent is the same for every collider under it: the
+    // last one's answer serves the next collider with that parent (the bullets share one).
+    const Transform* lastParent = nullptr;
+    bool lastParentFlat = Collider2D::AddsOnlyPosition(nullptr);
     for (size_t i = 0; i < colliders.size(); ++i) {
         if (i + kAhead < colliders.size()) {
             colliders[i + kAhead].transform->PrefetchPlacement();
@@ -99,8 +141,14 @@ void Physics2D::Simulate() {
         ShapeDef* def = state.world.EditShapeAt(static_cast<int>(i), entry.shape);
         if (def == nullptr) // the world holds shapes of its own: find the collider's by id
             def = state.world.EditShape(entry.shape);
-        if (def != nullptr)
-            Collider2D::PlaceShape(entry.settings, entry.owner, *entry.transform, entry.layer, *def);
+        if (def == nullptr)
+            continue;
+        const Transform* parent = entry.transform->parent();
+        if (parent != lastParent) {
+            lastParent = parent;
+            lastParentFlat = Collider2D::AddsOnlyPosition(parent);
+        }
+        PlaceShapeInline(entry.settings, entry.owner, *entry.transform, lastParentFlat, entry.layer, *def);
     }
     state.world.Step();
 

@@ -323,12 +323,32 @@ void PhysicsWorld::SizeStepArrays(size_t count, bool packed) {
     m_solidLayers = 0;
 }
 
-// When the last step's shapes were all on one layer, one pass writes the proxies in place,
-// expecting the same; a shape on another layer or a change of area makes it give up (false).
-bool PhysicsWorld::BuildProxiesOfOneLayer(int layer) {
-    const bool packed = m_areaBits != 0; // with one layer, only areas use the packed boxes
-    SizeStepArrays(m_defs.size(), packed);
-    uint32_t count = 0;
+// The packed boxes serve areas and layers that meet other layers; a world of one layer touching
+// itself (swept through its grid) does without.
+bool PhysicsWorld::NeedsPackedBoxes() const {
+    bool packed = m_areaBits != 0;
+    ForEachLayer(m_presentLayers, [&](int l) {
+        packed |= (m_layers->CollisionMask(l) & m_presentLayers & ~(1u << static_cast<unsigned>(l))) != 0;
+    });
+    return packed;
+}
+
+// One pass writes the proxies at the last step's runs, expecting the same layers: every layer
+// but the last one present as many shapes as then, the last one any number (the game's bullets
+// are its last layer, the hero and the field each one shape on a layer below). A shape on
+// another layer, a run that would overflow, a change of area or a non-finite shape makes it give
+// up (false), leaving the two passes to build the proxies afresh.
+template <bool kOneLayer> bool PhysicsWorld::BuildProxiesAsBefore() {
+    if (m_presentLayers == 0)
+        return false;
+    const int lastLayer = 31 - __builtin_clz(m_presentLayers);
+    const bool packed = NeedsPackedBoxes();
+    // Room for every shape on the last layer after the lower layers' old runs.
+    SizeStepArrays(m_groupStart[lastLayer] + m_defs.size(), packed);
+    uint32_t next[PhysicsLayers::kLayerCount];
+    for (int l = 0; l < lastLayer; ++l)
+        next[l] = m_groupStart[l];
+    uint32_t lastNext = m_groupStart[lastLayer];
     for (uint32_t place = 0; place < m_defs.size(); ++place) {
         const ShapeDef& def = m_defs[place];
         if (def.isArea != (m_areaOf[place] != kNoArea))
@@ -336,25 +356,39 @@ bool PhysicsWorld::BuildProxiesOfOneLayer(int layer) {
         const uint32_t mask = ActiveMask(def, *m_layers);
         if (mask == 0)
             continue;
-        if (def.layer != layer)
-            return false;
+        // The last layer's run (most shapes, in the game) is written with a counter of its own.
+        uint32_t at;
+        if (def.layer == lastLayer) {
+            at = lastNext++;
+        } else {
+            if (kOneLayer || def.layer > lastLayer || next[def.layer] == m_groupStart[def.layer + 1])
+                return false;
+            at = next[def.layer]++;
+        }
         Proxy p;
-        if (MakeProxy(place, mask, p))
-            StoreProxy(count++, p, packed);
+        if (!MakeProxy(place, mask, p))
+            return false;
+        StoreProxy(at, p, packed);
     }
+    for (int l = 0; l < lastLayer; ++l)
+        if (next[l] != m_groupStart[l + 1])
+            return false;
+    const uint32_t count = lastNext;
+    if (count == m_groupStart[lastLayer])
+        return false; // the last layer emptied
     m_proxies.resize(count);
     m_boxes.resize(packed ? count : 0);
     m_proxyPlaces.resize(packed ? count : 0);
-    for (int l = 0; l <= PhysicsLayers::kLayerCount; ++l)
-        m_groupStart[l] = l <= layer ? 0u : count;
-    m_presentLayers = count != 0 ? 1u << static_cast<unsigned>(layer) : 0u;
+    for (int l = lastLayer + 1; l <= PhysicsLayers::kLayerCount; ++l)
+        m_groupStart[l] = count;
     return true;
 }
 
 // Two passes over the dense definitions: one counts the shapes of each layer, the other writes
 // each proxy straight into its layer's run, so the proxies are built and copied once.
 void PhysicsWorld::BuildProxies() {
-    if (__builtin_popcount(m_presentLayers) == 1 && BuildProxiesOfOneLayer(__builtin_ctz(m_presentLayers)))
+    // A world of one layer needs no lower runs: its loop is compiled without them.
+    if (__builtin_popcount(m_presentLayers) == 1 ? BuildProxiesAsBefore<true>() : BuildProxiesAsBefore<false>())
         return;
     constexpr int kLayers = PhysicsLayers::kLayerCount;
     uint32_t counts[kLayers] = {};
@@ -376,12 +410,7 @@ void PhysicsWorld::BuildProxies() {
         m_presentLayers |= counts[l] != 0 ? 1u << static_cast<unsigned>(l) : 0u;
     }
     const uint32_t total = m_groupStart[kLayers];
-    // The packed boxes serve areas and layers that meet other layers; a world of one layer
-    // touching itself (swept through its grid) does without.
-    bool packed = m_areaBits != 0;
-    ForEachLayer(m_presentLayers, [&](int l) {
-        packed |= (m_layers->CollisionMask(l) & m_presentLayers & ~(1u << static_cast<unsigned>(l))) != 0;
-    });
+    const bool packed = NeedsPackedBoxes();
     SizeStepArrays(total, packed);
     uint32_t skipped[kLayers] = {}; // non-finite shapes, which leave holes at their runs' ends
     for (uint32_t place = 0; place < m_defs.size(); ++place) {

@@ -195,7 +195,10 @@ private:
     }
     // Builds the proxies of the enabled shapes straight into layer order.
     void BuildProxies();
-    bool BuildProxiesOfOneLayer(int layer);
+    // kOneLayer: the last step had shapes on one layer only.
+    template <bool kOneLayer> bool BuildProxiesAsBefore();
+    // Whether this step's layers (m_presentLayers) need the packed boxes.
+    bool NeedsPackedBoxes() const;
     // The proxy of the shape at `place`; false when it is not finite (it touches nothing).
     bool MakeProxy(uint32_t place, uint32_t mask, Proxy& p) const;
     // Writes a proxy (and, when `packed`, its box and place) at index `at` of the step arrays.

@@ -332,6 +332,8 @@ void Bullet::FlyAll() {
     constexpr std::size_t kAhead = 32;
     float now = Engine::Time::time();
     float frameTime = PlayManager::deltaTime();
+    // Only a return runs other code, so only a return can mark something for destruction.
+    bool destroyPending = Engine::DestroyPending();
     // A failing return is reported once the other flights have had their step.
     std::exception_ptr failure;
     // By index, re-reading the size: a return runs the object's disable steps, which may make
@@ -345,7 +347,7 @@ void Bullet::FlyAll() {
             continue;
         Bullet* bullet = flight.bullet;
         // Only while something is marked does a component have to be asked whether it is going.
-        if (Engine::DestroyPending() && (bullet->isDestroying() || bullet->sceneObject()->isDestroying()))
+        if (destroyPending && (bullet->isDestroying() || bullet->sceneObject()->isDestroying()))
             continue;
         if (now > flight.lifeTime) {
             try {
@@ -355,6 +357,7 @@ void Bullet::FlyAll() {
             }
             now = Engine::Time::time();
             frameTime = PlayManager::deltaTime();
+            destroyPending = Engine::DestroyPending();
             continue;
         }
         const float step = flight.moveSpeed * frameTime;

@@ -283,6 +283,28 @@ TEST_F(ColliderTest, ShapesUnderAnyParentSitWhereTheirTransformsSay) {
     }
 }
 
+// The step works a parent's shortcut out once for the colliders that follow each other under it:
+// a collider under a turned parent right after one under a plain root sits where its own parent
+// puts it, and so does the plain root's next child after it.
+TEST_F(ColliderTest, CollidersUnderDifferentParentsInTurnSitWhereTheirParentsPutThem) {
+    PhysicsLayers::Project().IgnoreLayerCollision(5, 5);
+    Ball("hero", {0, 0, 0});
+    SceneObject* plain = SceneObject::Create("plain");
+    plain->transform()->position({-2, 0, 0});
+    SceneObject* turned = SceneObject::Create("turned");
+    turned->transform()->position({0, -2, 0});
+    turned->transform()->localEulerAngles({0, 0, 90});
+    // Two units along the parent's x axis: on the hero for both parents (the turned one's x axis
+    // points up), at (2, -2) for a turned parent taken as plain.
+    for (SceneObject* parent : {plain, turned, plain}) {
+        SceneObject* child = Ball("child", {0, 0, 0}, 0.5f, 5);
+        child->transform()->SetParent(parent->transform(), false);
+        child->transform()->localPosition({2, 0, 0});
+    }
+    Runtime::Step();
+    EXPECT_EQ(Physics2D::world().touchingCount(), 3);
+}
+
 TEST_F(ColliderTest, SolidCollidersMeetOnlyTriggersAndOwnCollidersNeverMeet) {
     SceneObject* a = Ball("a", {0, 0, 0});
     a->AddComponent<BoxCollider2D>(); // overlaps a's circle: same object, no contact

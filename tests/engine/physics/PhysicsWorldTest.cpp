@@ -445,6 +445,88 @@ TEST(PhysicsWorldDifferential, BulletsUnderOneLargeAreaMatchAllPairs) {
     }
 }
 
+// A step writes the proxies at the last step's layer runs while the layers below the last one
+// keep their counts; everything else must come out as from scratch. Between steps the bullets
+// (the last layer) grow and shrink in number, and now and then the hero leaves (a lower layer
+// shrinks while the last one grows), a second hero joins, or a bullet moves to a layer above the
+// bullets' and back.
+TEST(PhysicsWorldDifferential, LayerRunsKeptFromTheLastStepMatchAllPairs) {
+    std::mt19937 rng(4242);
+    std::uniform_real_distribution<float> unit(0, 1);
+    PhysicsLayers layers;
+    const int player = layers.NameToLayer("Player");
+    const int screen = layers.NameToLayer("Screen");
+    const int bullet = layers.NameToLayer("Bullet");
+    const int above = bullet + 1;
+    HeroAndFieldTouchOnlyBullets(layers);
+    layers.IgnoreLayerCollision(bullet, bullet);
+    layers.IgnoreLayerCollision(player, above, false);
+    PhysicsWorld world(layers);
+
+    uint64_t nextOwner = 0;
+    auto bulletDef = [&] {
+        return Circle(0.1f + 0.2f * unit(rng), {(unit(rng) - 0.5f) * 4, (unit(rng) - 0.5f) * 4}, nextOwner++,
+                      bullet);
+    };
+    std::vector<ShapeId> ids;
+    const ShapeId hero = world.CreateShape(Circle(0.6f, {0, 0}, nextOwner++, player));
+    ids.push_back(hero);
+    ShapeDef field = ShapeDef::MakeBox({3, 3});
+    field.owner = nextOwner++;
+    field.layer = screen;
+    field.isArea = true;
+    ids.push_back(world.CreateShape(field));
+    for (int i = 0; i < 300; ++i)
+        ids.push_back(world.CreateShape(bulletDef()));
+
+    std::set<OwnerPair> touching;
+    ShapeId secondHero;
+    for (int step = 0; step < 40; ++step) {
+        const std::set<OwnerPair> expected = AllPairs(world, ids, layers);
+        ASSERT_NO_FATAL_FAILURE(StepAndCompare(world, touching, expected, "step " + std::to_string(step)));
+        // Bullets expire and new ones come, a different number each step.
+        const int gone = static_cast<int>(rng() % 30);
+        for (int k = 0; k < gone && ids.size() > 3; ++k) {
+            const size_t at = 2 + rng() % (ids.size() - 2);
+            if (ids[at] == hero || ids[at] == secondHero)
+                continue;
+            world.DestroyShape(ids[at]);
+            ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        for (int k = static_cast<int>(rng() % 30); k > 0; --k)
+            ids.push_back(world.CreateShape(bulletDef()));
+        for (size_t i = 2; i < ids.size(); ++i)
+            if (ids[i] != secondHero)
+                world.SetPosition(ids[i], world.GetShape(ids[i])->position +
+                                              Vector2{unit(rng) - 0.5f, unit(rng) - 0.5f});
+        switch (step % 8) {
+        case 2:
+            world.SetEnabled(hero, false);
+            break; // fewer below, more on the last layer
+        case 3:
+            world.SetEnabled(hero, true);
+            break;
+        case 4:
+            world.EditShape(ids.back())->layer = above;
+            break;
+        case 5:
+            world.EditShape(ids.back())->layer = bullet;
+            break;
+        case 6:
+            secondHero = world.CreateShape(Circle(0.6f, {1, 1}, nextOwner++, player));
+            ids.push_back(secondHero);
+            break;
+        case 7:
+            world.DestroyShape(secondHero);
+            ids.erase(std::find(ids.begin(), ids.end(), secondHero));
+            secondHero = {};
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 // Circles on a lattice touch their four side neighbours exactly at the edge, with centres on cell
 // borders and at both edges of the occupied grid: every side pair must be found once, whether the
 // shapes fit the cells, fill them exactly, or are too big and query the grid instead.
