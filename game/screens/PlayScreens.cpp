@@ -158,7 +158,10 @@ void BuildLobby(Engine::Transform* parent, PlayScreens::Built& built) {
     Stretch(RectOf(columnObject));
     columnObject->AddComponent<LobbyColumn>();
     Engine::Transform* column = columnObject->transform();
-    Label("Title", column, {0.5f, 0.86f}, Vector2::zero(), {560.0f, 140.0f}, Style::DISPLAY, Style::TEXT, "TXT_TITLE");
+    // The name is one line: the CJK faces' lines (about 1.45 times the size) are taller than its
+    // box, and truncating to the lines that fit would drop the only one.
+    Label("Title", column, {0.5f, 0.86f}, Vector2::zero(), {560.0f, 140.0f}, Style::DISPLAY, Style::TEXT, "TXT_TITLE")
+        ->verticalOverflow(Engine::UI::VerticalWrapMode::Overflow);
     Label("BestCaption", column, {0.5f, 0.86f}, {0.0f, -110.0f}, {500.0f, 50.0f}, Style::BODY, Style::TEXT_MUTED,
           "TXT_BEST");
     lobby->m_txtBestRecord =

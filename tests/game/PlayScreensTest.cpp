@@ -26,7 +26,10 @@
 #include "framework/ui/UIPopupOk.h"
 #include "framework/ui/UIPopupYesNo.h"
 #include "platform/culture/Culture.h"
+#include "platform/fonts/FontLookup.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/TextCache.h"
+#include "engine/backend/sdl/UiRenderer.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -36,6 +39,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -340,6 +344,32 @@ TEST_F(PlayScreensTest, TextsFollowTheLanguage) {
     Frames();
     EXPECT_EQ(Screens().startButton.Get()->GetComponentInChildren<Engine::UI::Text>()->text(), "开始");
     EXPECT_EQ(BestText(), RecordText::Record(final));
+}
+
+// Measured with the faces the window draws with, the lobby's name shows whole in every language:
+// the CJK faces' lines are taller than the Latin one's, and a line taller than its box must not
+// be dropped, nor a letter be missing from the language's face.
+TEST_F(PlayScreensTest, TheLobbyTitleShowsInEveryLanguagesFace) {
+    using LANGUAGE = Tolvan::StringLocalizer::LANGUAGE;
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        const Platform::FontLookup lookup;
+        Engine::Sdl::FontSet fonts(lookup);
+        const Engine::Sdl::SdlTextMeasurer measurer(fonts);
+        Engine::Transform* title = Lobby()->sceneObject()->transform()->Find("Root/SafeArea/Column/Title");
+        ASSERT_NE(title, nullptr);
+        const auto* label = title->GetComponent<Engine::UI::Text>();
+        ASSERT_NE(label, nullptr);
+        for (LANGUAGE language : {LANGUAGE::KOREAN, LANGUAGE::ENGLISH, LANGUAGE::CHINESE_SIMPLIFIED,
+                                  LANGUAGE::CHINESE_TRADITIONAL, LANGUAGE::JAPANESE}) {
+            Tolvan::StringLocalizer::currentLanguage(language);
+            Frames();
+            SCOPED_TRACE(Tolvan::StringLocalizer::GetLanguageTag(language) + " face \"" + label->language() + "\"");
+            EXPECT_EQ(label->ComputeLayout().lines, std::vector<std::string>{"ZIBBER"});
+            EXPECT_TRUE(lookup.MissingCharacters(label->language(), label->text()).empty());
+        }
+    }
+    TTF_Quit();
 }
 
 // Turning the screen shows only the result layout of the new orientation.
