@@ -327,9 +327,14 @@ TEST_F(PlayScreensTest, TheScreenEventSourceSitsOnTheScreensCanvasWithItsCamera)
     EXPECT_EQ(Tolvan::UIEventManager::uiCamera(), m_built.camera.Get());
 }
 
-// The shown times follow a language change in that language's words.
+// The shown times follow a language change in that language's words, drawn with a face that
+// has their letters.
 TEST_F(PlayScreensTest, TextsFollowTheLanguage) {
     using LANGUAGE = Tolvan::StringLocalizer::LANGUAGE;
+    const Platform::FontLookup lookup;
+    const auto drawsWhole = [&lookup](const Engine::UI::Text* label) {
+        return lookup.MissingCharacters(label->language(), label->text()).empty();
+    };
     PlayManager::ReqStartPlay();
     Frames(30);
     PlayManager::ReqResultPlay();
@@ -340,10 +345,13 @@ TEST_F(PlayScreensTest, TextsFollowTheLanguage) {
     EXPECT_EQ(Result()->m_txtRecord.front().Get()->text(), RecordText::Record(final));
     EXPECT_NE(Result()->m_txtRecord.front().Get()->text().find("秒"), std::string::npos);
     EXPECT_EQ(Result()->m_txtTitle.front().Get()->text(), "被击中了！");
+    EXPECT_TRUE(drawsWhole(Result()->m_txtTitle.front().Get()));
+    EXPECT_TRUE(drawsWhole(Result()->m_txtRecord.front().Get()));
     PlayManager::ReqExitPlay();
     Frames();
     EXPECT_EQ(Screens().startButton.Get()->GetComponentInChildren<Engine::UI::Text>()->text(), "开始");
     EXPECT_EQ(BestText(), RecordText::Record(final));
+    EXPECT_TRUE(drawsWhole(Lobby()->m_txtBestRecord.Get()));
 }
 
 // Measured with the faces the window draws with, the lobby's name shows whole in every language:
