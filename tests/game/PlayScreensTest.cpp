@@ -354,28 +354,48 @@ TEST_F(PlayScreensTest, TextsFollowTheLanguage) {
     EXPECT_TRUE(drawsWhole(Lobby()->m_txtBestRecord.Get()));
 }
 
-// Measured with the faces the window draws with, the lobby's name shows whole in every language:
-// the CJK faces' lines are taller than the Latin one's, and a line taller than its box must not
-// be dropped, nor a letter be missing from the language's face.
-TEST_F(PlayScreensTest, TheLobbyTitleShowsInEveryLanguagesFace) {
+// Measured with the faces the window draws with, the lobby's name and the result's times show
+// whole in every language: the CJK faces' lines are taller than the Latin one's, and a line taller
+// than its box must not be dropped, nor a letter be missing from the label's face.
+TEST_F(PlayScreensTest, OneLineTextsShowInEveryLanguagesFace) {
     using LANGUAGE = Tolvan::StringLocalizer::LANGUAGE;
+    const std::array<LANGUAGE, 5> languages{LANGUAGE::KOREAN, LANGUAGE::ENGLISH, LANGUAGE::CHINESE_SIMPLIFIED,
+                                            LANGUAGE::CHINESE_TRADITIONAL, LANGUAGE::JAPANESE};
     ASSERT_EQ(TTF_Init(), 0);
     {
         const Platform::FontLookup lookup;
         Engine::Sdl::FontSet fonts(lookup);
         const Engine::Sdl::SdlTextMeasurer measurer(fonts);
+        const auto expectWhole = [&lookup](const char* name, const Engine::UI::Text* label) {
+            ASSERT_NE(label, nullptr) << name;
+            SCOPED_TRACE(std::string(name) + " in face \"" + label->language() + "\"");
+            ASSERT_FALSE(label->text().empty());
+            EXPECT_EQ(label->ComputeLayout().lines, std::vector<std::string>{label->text()});
+            EXPECT_TRUE(lookup.MissingCharacters(label->language(), label->text()).empty());
+        };
         Engine::Transform* title = Lobby()->sceneObject()->transform()->Find("Root/SafeArea/Column/Title");
         ASSERT_NE(title, nullptr);
-        const auto* label = title->GetComponent<Engine::UI::Text>();
-        ASSERT_NE(label, nullptr);
-        for (LANGUAGE language : {LANGUAGE::KOREAN, LANGUAGE::ENGLISH, LANGUAGE::CHINESE_SIMPLIFIED,
-                                  LANGUAGE::CHINESE_TRADITIONAL, LANGUAGE::JAPANESE}) {
+        for (LANGUAGE language : languages) {
             Tolvan::StringLocalizer::currentLanguage(language);
             Frames();
-            SCOPED_TRACE(Tolvan::StringLocalizer::GetLanguageTag(language) + " face \"" + label->language() + "\"");
-            EXPECT_EQ(label->ComputeLayout().lines, std::vector<std::string>{"ZIBBER"});
-            EXPECT_TRUE(lookup.MissingCharacters(label->language(), label->text()).empty());
+            SCOPED_TRACE(Tolvan::StringLocalizer::GetLanguageTag(language));
+            expectWhole("the lobby's title", title->GetComponent<Engine::UI::Text>());
+            EXPECT_EQ(title->GetComponent<Engine::UI::Text>()->text(), "ZIBBER");
         }
+        PlayManager::ReqStartPlay();
+        Frames(30);
+        PlayManager::ReqResultPlay();
+        Frames();
+        for (LANGUAGE language : languages) {
+            Tolvan::StringLocalizer::currentLanguage(language);
+            Frames();
+            SCOPED_TRACE(Tolvan::StringLocalizer::GetLanguageTag(language));
+            expectWhole("the result's time", Result()->m_txtRecord.front().Get());
+            expectWhole("the result's best", Result()->m_txtBestRecord.front().Get());
+        }
+        PlayManager::ReqExitPlay();
+        Frames();
+        expectWhole("the lobby's best", Lobby()->m_txtBestRecord.Get());
     }
     TTF_Quit();
 }
