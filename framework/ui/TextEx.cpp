@@ -1,5 +1,6 @@
 #include "framework/ui/TextEx.h"
 
+#include "framework/ui/StringLocalizer.h"
 #include "framework/ui/UILocalizedText.h"
 
 #include "engine/core/SceneObject.h"
@@ -48,6 +49,11 @@ void TextEx::SetLocalizedTextOneLine(Engine::UI::Text& label, std::string id) {
 
 void TextEx::SetLocalizedTextFormat(Engine::UI::Text& label, std::string id, std::string format) {
     Rebind(label, false, std::move(format)).SetTextID(std::move(id));
+}
+
+void TextEx::SetTextInLanguageFace(Engine::UI::Text& label, std::string text) {
+    label.text(std::move(text));
+    label.language(StringLocalizer::currentDefaultFont().value_or(""));
 }
 
 } // namespace Tolvan

@@ -19,6 +19,9 @@ public:
     static void SetLocalizedTextOneLine(Engine::UI::Text& label, std::string id);
     // The same, inside the localised format `format` ({0} is the identifier's text).
     static void SetLocalizedTextFormat(Engine::UI::Text& label, std::string id, std::string format);
+    // Writes a text made by code (not an identifier) in the current language's face, so words of
+    // that language draw with their own letters; the Latin face when the language has none.
+    static void SetTextInLanguageFace(Engine::UI::Text& label, std::string text);
 };
 
 } // namespace Tolvan

@@ -79,6 +79,13 @@ Engine::UI::Text* Label(const char* name, Engine::Transform* parent, Vector2 anc
     return text;
 }
 
+// A label of one line that shows whatever its face: the CJK faces' lines (about 1.45 times the
+// size) are taller than some boxes, and truncating to the lines that fit would drop the only one.
+Engine::UI::Text* OneLine(Engine::UI::Text* text) {
+    text->verticalOverflow(Engine::UI::VerticalWrapMode::Overflow);
+    return text;
+}
+
 // A rounded button with a localised label; a click calls `onClick` when given.
 Engine::UI::Button* MakeButton(const char* name, Engine::Transform* parent, Vector2 anchor, Vector2 offset, Vector2 size,
                                Engine::Color fill, Engine::Color labelColor, const char* textID,
@@ -158,11 +165,12 @@ void BuildLobby(Engine::Transform* parent, PlayScreens::Built& built) {
     Stretch(RectOf(columnObject));
     columnObject->AddComponent<LobbyColumn>();
     Engine::Transform* column = columnObject->transform();
-    Label("Title", column, {0.5f, 0.86f}, Vector2::zero(), {560.0f, 140.0f}, Style::DISPLAY, Style::TEXT, "TXT_TITLE");
+    OneLine(Label("Title", column, {0.5f, 0.86f}, Vector2::zero(), {560.0f, 140.0f}, Style::DISPLAY, Style::TEXT,
+                  "TXT_TITLE"));
     Label("BestCaption", column, {0.5f, 0.86f}, {0.0f, -110.0f}, {500.0f, 50.0f}, Style::BODY, Style::TEXT_MUTED,
           "TXT_BEST");
     lobby->m_txtBestRecord =
-        Label("Best", column, {0.5f, 0.86f}, {0.0f, -160.0f}, {500.0f, 70.0f}, Style::TITLE, Style::TIME);
+        OneLine(Label("Best", column, {0.5f, 0.86f}, {0.0f, -160.0f}, {500.0f, 70.0f}, Style::TITLE, Style::TIME));
     // Below the hero, above the controls, and large enough for any finger.
     Engine::UI::Button* start = MakeButton("Start", column, {0.5f, 0.46f}, Vector2::zero(), {420.0f, 132.0f},
                                            Style::ACCENT, Style::ACCENT_TEXT, "TXT_START");
@@ -204,10 +212,11 @@ void BuildResultLayout(UIResult* result, Engine::Transform* root, bool bLandscap
     result->m_txtTitle.emplace_back(
         Label("Title", p, {0.5f, 0.5f}, {textX, top}, {560.0f, 90.0f}, Style::HEADLINE, Style::TEXT));
     Label("TimeCaption", p, {0.5f, 0.5f}, {textX, top - 100.0f}, box, Style::BODY, Style::TEXT_MUTED, "TXT_TIME");
-    result->m_txtRecord.emplace_back(Label("Time", p, {0.5f, 0.5f}, {textX, top - 155.0f}, box, Style::HEADLINE, Style::TIME));
+    result->m_txtRecord.emplace_back(
+        OneLine(Label("Time", p, {0.5f, 0.5f}, {textX, top - 155.0f}, box, Style::HEADLINE, Style::TIME)));
     Label("BestCaption", p, {0.5f, 0.5f}, {textX, top - 240.0f}, box, Style::BODY, Style::TEXT_MUTED, "TXT_BEST");
     result->m_txtBestRecord.emplace_back(
-        Label("Best", p, {0.5f, 0.5f}, {textX, top - 295.0f}, box, Style::TITLE, Style::TIME));
+        OneLine(Label("Best", p, {0.5f, 0.5f}, {textX, top - 295.0f}, box, Style::TITLE, Style::TIME)));
 
     const Engine::Ref<UIResult> ref(result);
     const Vector2 again = bLandscape ? Vector2{260.0f, 70.0f} : Vector2{0.0f, -190.0f};

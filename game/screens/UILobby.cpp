@@ -5,6 +5,7 @@
 #include "game/screens/RecordText.h"
 
 #include "framework/ui/StringLocalizer.h"
+#include "framework/ui/TextEx.h"
 #include "framework/ui/UIPopupYesNo.h"
 
 #include "engine/device/Application.h"
@@ -44,7 +45,7 @@ void UILobby::OnPlayFinished() {
 
 void UILobby::WriteBest() {
     if (Engine::UI::Text* text = m_txtBestRecord.Get())
-        text->text(RecordText::Record(static_cast<float>(BestTime::bestRecord())));
+        Tolvan::TextEx::SetTextInLanguageFace(*text, RecordText::Record(static_cast<float>(BestTime::bestRecord())));
 }
 
 void UILobby::OnEscape() {

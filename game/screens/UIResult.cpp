@@ -6,6 +6,7 @@
 #include "game/screens/RecordText.h"
 
 #include "framework/ui/StringLocalizer.h"
+#include "framework/ui/TextEx.h"
 
 namespace Zibber {
 
@@ -14,7 +15,7 @@ namespace {
 void SetTextAll(const std::vector<Engine::Ref<Engine::UI::Text>>& labels, const std::string& text) {
     for (const Engine::Ref<Engine::UI::Text>& label : labels)
         if (Engine::UI::Text* element = label.Get())
-            element->text(text);
+            Tolvan::TextEx::SetTextInLanguageFace(*element, text);
 }
 
 } // namespace

@@ -123,6 +123,15 @@ void LocalizationCheck::CheckText(std::string_view text, std::string_view fileNa
     }
 
     std::map<std::string, int> firstLine;
+    // Per column, each text and the first row that wrote it: a text two keys share where their
+    // English ones differ is most often a translation pasted into the wrong row.
+    struct FirstUse {
+        std::string key;
+        int line = 0;
+        std::string english;
+    };
+    std::array<std::map<std::string, FirstUse>, 4> firstUse;
+    const int englishIndex = indexes[1];
     int rows = 0;
     for (int line = 1; line < table.GetLineCount(); ++line) {
         const int fileLine = line + 1;
@@ -159,6 +168,14 @@ void LocalizationCheck::CheckText(std::string_view text, std::string_view fileNa
                 const auto face = fonts.ForLanguage(language);
                 problem(fileLine, key + " " + column.name + ": the \"" + language + "\" face (" +
                                       face->family + ") has no glyph for " + list);
+            }
+            if (englishIndex >= 0 && column.name != std::string_view(StringLocalizer::ENGLISH_COL_NAME)) {
+                const std::string english = table.GetString(line, englishIndex).value_or("");
+                const auto [use, first] = firstUse[c].emplace(cell, FirstUse{key, fileLine, english});
+                if (!first && use->second.english != english)
+                    problem(fileLine, key + " " + column.name + " \"" + cell + "\" is also the text of " +
+                                          use->second.key + " (line " + std::to_string(use->second.line) +
+                                          "), though their " + StringLocalizer::ENGLISH_COL_NAME + " texts differ");
             }
             const std::map<std::string, int> placeholders = Placeholders(cell);
             if (!reference) {

@@ -33,7 +33,9 @@ TEST(LocalizationCheck, NamesEachFaultWithItsLine) {
                                 "B,나,,乙,乙\r\n"
                                 "A,다,C,丙,丙\r\n"
                                 "F,시간 {0},Time,时间 {0},時間 {0}{1}\r\n"
-                                "G,가ก,Aא 가,甲,甲\r\n"
+                                "G,가ก,Aא 가,戊,戊\r\n"
+                                "H,가,Other,丁,丁\r\n" // a Korean copy of A's text
+                                "I,라,A,甲,甲\r\n"    // the same English, so the same texts are fine
                                 ",,,,\r\n"),
               (std::vector<std::string>{
                   "3: B has no TEXT_ENG text; the label shows the key",
@@ -43,6 +45,7 @@ TEST(LocalizationCheck, NamesEachFaultWithItsLine) {
                   "6: G TEXT_KOR: the \"ko\" face (Noto Sans CJK KR) has no glyph for U+0E01",
                   "6: G TEXT_ENG: the \"en\" face (DejaVu Sans) has no glyph for U+AC00",
                   "6: G TEXT_ENG: the \"ja\" face (Noto Sans CJK JP) has no glyph for U+05D0",
+                  "7: H TEXT_KOR \"가\" is also the text of A (line 2), though their TEXT_ENG texts differ",
               }));
     EXPECT_EQ(Problems("KEY_TEXT,TEXT_KOR,TEXT_ENG\r\nA,가,A\r\n"),
               (std::vector<std::string>{"1: no column TEXT_CHI_CAN; its languages show every key",

@@ -26,7 +26,10 @@
 #include "framework/ui/UIPopupOk.h"
 #include "framework/ui/UIPopupYesNo.h"
 #include "platform/culture/Culture.h"
+#include "platform/fonts/FontLookup.h"
 #include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/TextCache.h"
+#include "engine/backend/sdl/UiRenderer.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -36,6 +39,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -323,9 +327,14 @@ TEST_F(PlayScreensTest, TheScreenEventSourceSitsOnTheScreensCanvasWithItsCamera)
     EXPECT_EQ(Tolvan::UIEventManager::uiCamera(), m_built.camera.Get());
 }
 
-// The shown times follow a language change in that language's words.
+// The shown times follow a language change in that language's words, drawn with a face that
+// has their letters.
 TEST_F(PlayScreensTest, TextsFollowTheLanguage) {
     using LANGUAGE = Tolvan::StringLocalizer::LANGUAGE;
+    const Platform::FontLookup lookup;
+    const auto drawsWhole = [&lookup](const Engine::UI::Text* label) {
+        return lookup.MissingCharacters(label->language(), label->text()).empty();
+    };
     PlayManager::ReqStartPlay();
     Frames(30);
     PlayManager::ReqResultPlay();
@@ -336,10 +345,59 @@ TEST_F(PlayScreensTest, TextsFollowTheLanguage) {
     EXPECT_EQ(Result()->m_txtRecord.front().Get()->text(), RecordText::Record(final));
     EXPECT_NE(Result()->m_txtRecord.front().Get()->text().find("秒"), std::string::npos);
     EXPECT_EQ(Result()->m_txtTitle.front().Get()->text(), "被击中了！");
+    EXPECT_TRUE(drawsWhole(Result()->m_txtTitle.front().Get()));
+    EXPECT_TRUE(drawsWhole(Result()->m_txtRecord.front().Get()));
     PlayManager::ReqExitPlay();
     Frames();
     EXPECT_EQ(Screens().startButton.Get()->GetComponentInChildren<Engine::UI::Text>()->text(), "开始");
     EXPECT_EQ(BestText(), RecordText::Record(final));
+    EXPECT_TRUE(drawsWhole(Lobby()->m_txtBestRecord.Get()));
+}
+
+// Measured with the faces the window draws with, the lobby's name and the result's times show
+// whole in every language: the CJK faces' lines are taller than the Latin one's, and a line taller
+// than its box must not be dropped, nor a letter be missing from the label's face.
+TEST_F(PlayScreensTest, OneLineTextsShowInEveryLanguagesFace) {
+    using LANGUAGE = Tolvan::StringLocalizer::LANGUAGE;
+    const std::array<LANGUAGE, 5> languages{LANGUAGE::KOREAN, LANGUAGE::ENGLISH, LANGUAGE::CHINESE_SIMPLIFIED,
+                                            LANGUAGE::CHINESE_TRADITIONAL, LANGUAGE::JAPANESE};
+    ASSERT_EQ(TTF_Init(), 0);
+    {
+        const Platform::FontLookup lookup;
+        Engine::Sdl::FontSet fonts(lookup);
+        const Engine::Sdl::SdlTextMeasurer measurer(fonts);
+        const auto expectWhole = [&lookup](const char* name, const Engine::UI::Text* label) {
+            ASSERT_NE(label, nullptr) << name;
+            SCOPED_TRACE(std::string(name) + " in face \"" + label->language() + "\"");
+            ASSERT_FALSE(label->text().empty());
+            EXPECT_EQ(label->ComputeLayout().lines, std::vector<std::string>{label->text()});
+            EXPECT_TRUE(lookup.MissingCharacters(label->language(), label->text()).empty());
+        };
+        Engine::Transform* title = Lobby()->sceneObject()->transform()->Find("Root/SafeArea/Column/Title");
+        ASSERT_NE(title, nullptr);
+        for (LANGUAGE language : languages) {
+            Tolvan::StringLocalizer::currentLanguage(language);
+            Frames();
+            SCOPED_TRACE(Tolvan::StringLocalizer::GetLanguageTag(language));
+            expectWhole("the lobby's title", title->GetComponent<Engine::UI::Text>());
+            EXPECT_EQ(title->GetComponent<Engine::UI::Text>()->text(), "ZIBBER");
+        }
+        PlayManager::ReqStartPlay();
+        Frames(30);
+        PlayManager::ReqResultPlay();
+        Frames();
+        for (LANGUAGE language : languages) {
+            Tolvan::StringLocalizer::currentLanguage(language);
+            Frames();
+            SCOPED_TRACE(Tolvan::StringLocalizer::GetLanguageTag(language));
+            expectWhole("the result's time", Result()->m_txtRecord.front().Get());
+            expectWhole("the result's best", Result()->m_txtBestRecord.front().Get());
+        }
+        PlayManager::ReqExitPlay();
+        Frames();
+        expectWhole("the lobby's best", Lobby()->m_txtBestRecord.Get());
+    }
+    TTF_Quit();
 }
 
 // Turning the screen shows only the result layout of the new orientation.
