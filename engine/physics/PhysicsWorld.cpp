@@ -321,6 +321,21 @@ void PhysicsWorld::SizeStepArrays(size_t count, bool packed) {
     m_proxyPlaces.resize(packed ? count : 0);
     m_areaLayers = 0;
     m_solidLayers = 0;
+    for (LayerExtent& e : m_layerExtents)
+        e = LayerExtent::Empty();
+}
+
+PhysicsWorld::LayerExtent PhysicsWorld::LayerExtent::Empty() {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    return {kInf, kInf, -kInf, -kInf, 0.0f};
+}
+
+[[gnu::always_inline]] inline void PhysicsWorld::LayerExtent::Widen(const Proxy& p) {
+    minX = std::min(minX, p.cx);
+    maxX = std::max(maxX, p.cx);
+    minY = std::min(minY, p.cy);
+    maxY = std::max(maxY, p.cy);
+    maxHalf = std::max(maxHalf, std::max(p.ex, p.ey));
 }
 
 // The packed boxes serve areas and layers that meet other layers; a world of one layer touching
@@ -349,6 +364,7 @@ template <bool kOneLayer> bool PhysicsWorld::BuildProxiesAsBefore() {
     for (int l = 0; l < lastLayer; ++l)
         next[l] = m_groupStart[l];
     uint32_t lastNext = m_groupStart[lastLayer];
+    LayerExtent lastExtent = LayerExtent::Empty(); // kept apart from the array, in registers
     for (uint32_t place = 0; place < m_defs.size(); ++place) {
         const ShapeDef& def = m_defs[place];
         if (def.isArea != (m_areaOf[place] != kNoArea))
@@ -357,8 +373,9 @@ template <bool kOneLayer> bool PhysicsWorld::BuildProxiesAsBefore() {
         if (mask == 0)
             continue;
         // The last layer's run (most shapes, in the game) is written with a counter of its own.
+        const bool onLast = def.layer == lastLayer;
         uint32_t at;
-        if (def.layer == lastLayer) {
+        if (onLast) {
             at = lastNext++;
         } else {
             if (kOneLayer || def.layer > lastLayer || next[def.layer] == m_groupStart[def.layer + 1])
@@ -369,7 +386,12 @@ template <bool kOneLayer> bool PhysicsWorld::BuildProxiesAsBefore() {
         if (!MakeProxy(place, mask, p))
             return false;
         StoreProxy(at, p, packed);
+        if (onLast)
+            lastExtent.Widen(p);
+        else
+            m_layerExtents[def.layer].Widen(p);
     }
+    m_layerExtents[lastLayer] = lastExtent;
     for (int l = 0; l < lastLayer; ++l)
         if (next[l] != m_groupStart[l + 1])
             return false;
@@ -419,10 +441,12 @@ void PhysicsWorld::BuildProxies() {
         if (mask == 0)
             continue;
         Proxy p;
-        if (MakeProxy(place, mask, p))
+        if (MakeProxy(place, mask, p)) {
             StoreProxy(next[def.layer]++, p, packed);
-        else
+            m_layerExtents[def.layer].Widen(p);
+        } else {
             ++skipped[def.layer];
+        }
     }
     // Rare: close the holes the skipped shapes left, keeping the runs in order.
     uint32_t removed = 0;
@@ -499,7 +523,21 @@ void PhysicsWorld::PlaceProxies(float cell) {
         float maxX = -minX, maxY = -minX;
         // A layer that touches itself always sweeps its grid: its cells are worked out here.
         const bool sweeps = ((m_layers->CollisionMask(l) >> l) & 1u) != 0;
-        for (uint32_t i = m_groupStart[l]; i < last; ++i) {
+        // The size test below only grows with a shape's half extent and centre magnitude, so
+        // when the layer's largest ones pass it, every shape does: the extreme centres the
+        // proxy build gathered are the grid's, and a layer that does not sweep needs no pass.
+        const LayerExtent& extent = m_layerExtents[l];
+        const float maxAbs = std::max(std::max(std::fabs(extent.minX), std::fabs(extent.maxX)),
+                                      std::max(std::fabs(extent.minY), std::fabs(extent.maxY)));
+        const bool noneLarge = ((m_areaLayers >> l) & 1u) == 0 &&
+                               2.0f * extent.maxHalf + 4.0f * maxAbs * std::numeric_limits<float>::epsilon() <= cell;
+        if (noneLarge) {
+            minX = extent.minX;
+            maxX = extent.maxX;
+            minY = extent.minY;
+            maxY = extent.maxY;
+        }
+        for (uint32_t i = noneLarge && !sweeps ? last : m_groupStart[l]; i < last; ++i) {
             Proxy& p = m_proxies[i];
             const float slack =
                 4.0f * std::max(std::fabs(p.cx), std::fabs(p.cy)) * std::numeric_limits<float>::epsilon();

@@ -164,6 +164,16 @@ private:
     struct Bounds {
         float loX, loY, hiX, hiY;
     };
+    // What the proxy build gathers of one layer's proxies for the grid: the extreme centres and
+    // the largest half extent, which bound every shape's size test against the cell. Spares the
+    // grid a pass over the layer's proxies when none of them can be larger than a cell.
+    struct LayerExtent {
+        float minX, minY, maxX, maxY;
+        float maxHalf; // largest half extent of a bounding box
+
+        static LayerExtent Empty();
+        void Widen(const Proxy& p);
+    };
     struct Pair {
         uint64_t key; // (lower serial << 32) | higher serial
         TriggerContact contact;
@@ -259,6 +269,7 @@ private:
     // Step buffers, kept between steps so that a steady-state step allocates nothing.
     std::vector<Proxy> m_proxies;  // grouped by layer: m_groupStart[l] .. m_groupStart[l + 1]
     uint32_t m_groupStart[PhysicsLayers::kLayerCount + 1] = {};
+    LayerExtent m_layerExtents[PhysicsLayers::kLayerCount] = {};
     // Per proxy, its bounding box and place, packed for the tests that read little else.
     std::vector<Bounds> m_boxes;
     std::vector<uint32_t> m_proxyPlaces;
