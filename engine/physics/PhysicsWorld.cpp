@@ -338,6 +338,10 @@ PhysicsWorld::LayerExtent PhysicsWorld::LayerExtent::Empty() {
     maxHalf = std::max(maxHalf, std::max(p.ex, p.ey));
 }
 
+bool PhysicsWorld::TouchesItself(int layer) const {
+    return ((m_layers->CollisionMask(layer) >> layer) & 1u) != 0;
+}
+
 // The packed boxes serve areas and layers that meet other layers; a world of one layer touching
 // itself (swept through its grid) does without.
 bool PhysicsWorld::NeedsPackedBoxes() const {
@@ -353,7 +357,7 @@ bool PhysicsWorld::NeedsPackedBoxes() const {
 // are its last layer, the hero and the field each one shape on a layer below). A shape on
 // another layer, a run that would overflow, a change of area or a non-finite shape makes it give
 // up (false), leaving the two passes to build the proxies afresh.
-template <bool kOneLayer> bool PhysicsWorld::BuildProxiesAsBefore() {
+template <bool kOneLayer, bool kGatherLast> bool PhysicsWorld::BuildProxiesAsBefore() {
     if (m_presentLayers == 0)
         return false;
     const int lastLayer = 31 - __builtin_clz(m_presentLayers);
@@ -386,10 +390,12 @@ template <bool kOneLayer> bool PhysicsWorld::BuildProxiesAsBefore() {
         if (!MakeProxy(place, mask, p))
             return false;
         StoreProxy(at, p, packed);
-        if (onLast)
-            lastExtent.Widen(p);
-        else
+        if (onLast) {
+            if (kGatherLast)
+                lastExtent.Widen(p);
+        } else {
             m_layerExtents[def.layer].Widen(p);
+        }
     }
     m_layerExtents[lastLayer] = lastExtent;
     for (int l = 0; l < lastLayer; ++l)
@@ -410,7 +416,13 @@ template <bool kOneLayer> bool PhysicsWorld::BuildProxiesAsBefore() {
 // each proxy straight into its layer's run, so the proxies are built and copied once.
 void PhysicsWorld::BuildProxies() {
     // A world of one layer needs no lower runs: its loop is compiled without them.
-    if (__builtin_popcount(m_presentLayers) == 1 ? BuildProxiesAsBefore<true>() : BuildProxiesAsBefore<false>())
+    // A last layer that touches itself reads its proxies to place them anyway: its extent is not
+    // gathered, and that loop is compiled without it.
+    const bool gather = m_presentLayers != 0 && !TouchesItself(31 - __builtin_clz(m_presentLayers));
+    const bool built = __builtin_popcount(m_presentLayers) == 1
+                           ? (gather ? BuildProxiesAsBefore<true, true>() : BuildProxiesAsBefore<true, false>())
+                           : (gather ? BuildProxiesAsBefore<false, true>() : BuildProxiesAsBefore<false, false>());
+    if (built)
         return;
     constexpr int kLayers = PhysicsLayers::kLayerCount;
     uint32_t counts[kLayers] = {};
@@ -522,14 +534,14 @@ void PhysicsWorld::PlaceProxies(float cell) {
         float minX = std::numeric_limits<float>::infinity(), minY = minX;
         float maxX = -minX, maxY = -minX;
         // A layer that touches itself always sweeps its grid: its cells are worked out here.
-        const bool sweeps = ((m_layers->CollisionMask(l) >> l) & 1u) != 0;
+        const bool sweeps = TouchesItself(l);
         // The size test below only grows with a shape's half extent and centre magnitude, so
-        // when the layer's largest ones pass it, every shape does: the extreme centres the
-        // proxy build gathered are the grid's, and a layer that does not sweep needs no pass.
+        // when the largest ones the proxy build gathered for a layer that does not sweep pass
+        // it, every shape does: the extreme centres are the grid's, and no pass is needed.
         const LayerExtent& extent = m_layerExtents[l];
         const float maxAbs = std::max(std::max(std::fabs(extent.minX), std::fabs(extent.maxX)),
                                       std::max(std::fabs(extent.minY), std::fabs(extent.maxY)));
-        const bool noneLarge = ((m_areaLayers >> l) & 1u) == 0 &&
+        const bool noneLarge = !sweeps && ((m_areaLayers >> l) & 1u) == 0 &&
                                2.0f * extent.maxHalf + 4.0f * maxAbs * std::numeric_limits<float>::epsilon() <= cell;
         if (noneLarge) {
             minX = extent.minX;
@@ -537,7 +549,7 @@ void PhysicsWorld::PlaceProxies(float cell) {
             minY = extent.minY;
             maxY = extent.maxY;
         }
-        for (uint32_t i = noneLarge && !sweeps ? last : m_groupStart[l]; i < last; ++i) {
+        for (uint32_t i = noneLarge ? last : m_groupStart[l]; i < last; ++i) {
             Proxy& p = m_proxies[i];
             const float slack =
                 4.0f * std::max(std::fabs(p.cx), std::fabs(p.cy)) * std::numeric_limits<float>::epsilon();

@@ -205,8 +205,10 @@ private:
     }
     // Builds the proxies of the enabled shapes straight into layer order.
     void BuildProxies();
-    // kOneLayer: the last step had shapes on one layer only.
-    template <bool kOneLayer> bool BuildProxiesAsBefore();
+    // kOneLayer: the last step had shapes on one layer only; kGatherLast: the last layer's extent
+    // is gathered (it does not touch itself).
+    template <bool kOneLayer, bool kGatherLast> bool BuildProxiesAsBefore();
+    bool TouchesItself(int layer) const;
     // Whether this step's layers (m_presentLayers) need the packed boxes.
     bool NeedsPackedBoxes() const;
     // The proxy of the shape at `place`; false when it is not finite (it touches nothing).
