@@ -26,7 +26,6 @@ bool Behaviour::IsRoutineRunning(RoutineHandle handle) const { return handle && 
 // ---- Transform ----
 
 namespace {
-Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 Vector3 Unscale(Vector3 a, Vector3 b) {
     auto safe = [](float x, float y) { return y == 0.0f ? 0.0f : x / y; };
     return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
@@ -34,7 +33,7 @@ Vector3 Unscale(Vector3 a, Vector3 b) {
 } // namespace
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    const Vector3 inParent = m_localPosition + m_localRotation * Scale(m_localScale, local);
+    const Vector3 inParent = m_localPosition + m_localRotation * Vector3::Scale(m_localScale, local);
     return m_parent ? m_parent->TransformPoint(inParent) : inParent;
 }
 
@@ -49,7 +48,7 @@ Quaternion Transform::ParentedRotation() const { return m_parent->rotation() * m
 void Transform::rotation(Quaternion value) {
     m_localRotation = m_parent ? m_parent->rotation().inverse() * value : value;
 }
-Vector3 Transform::ParentedLossyScale() const { return Scale(m_parent->lossyScale(), m_localScale); }
+Vector3 Transform::ParentedLossyScale() const { return Vector3::Scale(m_parent->lossyScale(), m_localScale); }
 
 void Transform::up(Vector3 direction) {
     const Vector3 to = direction.normalized();

@@ -66,8 +66,6 @@ struct DeliveringScope {
     bool& m_flag;
 };
 
-Vector3 ScaleBy(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-
 // The placement of Collider2D::PlaceShape, beside the step's sync, its hot caller, which has it
 // inline.
 [[gnu::always_inline]] inline void PlaceShapeInline(const Collider2D::Settings& settings, uint64_t owner,
@@ -78,7 +76,7 @@ Vector3 ScaleBy(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}
     if (flat) {
         const Vector3 local = settings.offset == Vector2::zero()
                                   ? t.localPosition()
-                                  : t.localPosition() + t.localRotation() * ScaleBy(t.localScale(), Vector3(settings.offset));
+                                  : t.localPosition() + t.localRotation() * Vector3::Scale(t.localScale(), Vector3(settings.offset));
         def.position = (parent->localPosition() + local).xy();
     } else {
         def.position =
